@@ -1,0 +1,14 @@
+#include <QApplication>
+
+#include "Unit1.h"
+#include "Unit3.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  TForm1 Form1;  // its creation handler loads the table before any window shows
+  TForm3 Form3;
+  Form1.SetAboutWindow(&Form3);
+  Form1.show();
+  application.exec();
+  return 0;
+}

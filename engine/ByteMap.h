@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "SubstitutionTable.h"
+
+namespace sorvel {
+
+// For each byte, the targets of all table entries with that source in table
+// order, or the byte itself where no entry has it: the whole-table scan per
+// byte, done once.
+class ByteMap {
+ public:
+  explicit ByteMap(const SubstitutionTable& table);
+
+  std::span<const std::uint8_t> TargetsOf(std::uint8_t byte) const {
+    return std::span(targets_).subspan(start_[byte], start_[byte + 1] - start_[byte]);
+  }
+  // True when every byte yields exactly one byte.
+  bool IsOneToOne() const { return targets_.size() == 256; }
+  const std::array<std::uint8_t, 256>& FirstTargets() const { return first_; }
+
+  // Appends the image of `input` to `out`.
+  void Map(std::span<const std::uint8_t> input, std::string& out) const;
+
+ private:
+  std::array<std::uint32_t, 257> start_{};
+  std::vector<std::uint8_t> targets_;
+  std::array<std::uint8_t, 256> first_{};
+};
+
+// Maps a stream block by block; the input ends at its first byte 26.
+class StreamRecoder {
+ public:
+  explicit StreamRecoder(const SubstitutionTable& table) : map_(table) {}
+
+  // Appends the image of the next input block to `out`; after a byte 26 the
+  // rest of the stream is dropped.
+  void Feed(std::span<const std::uint8_t> block, std::string& out);
+  bool ended() const { return ended_; }
+
+ private:
+  ByteMap map_;
+  bool ended_ = false;
+};
+
+}  // namespace sorvel

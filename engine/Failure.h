@@ -1,0 +1,48 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace sorvel {
+
+// A failure that the shell reports to the user with its message text.
+class Failure : public std::runtime_error {
+ public:
+  explicit Failure(const std::string& message) : std::runtime_error(message) {}
+};
+
+// An I/O failure of the file layer: the code picks the text.
+class IoError : public Failure {
+ public:
+  explicit IoError(int code);
+  // Translates a Linux errno value by meaning; an errno without a meaning of
+  // its own is reported by number, even where that number is one of ours.
+  static IoError FromErrno(int err);
+  int code() const { return code_; }
+
+ private:
+  IoError(int code, const std::string& text) : Failure(text), code_(code) {}
+  int code_;
+};
+
+inline constexpr int kIoFileNotFound = 2;
+inline constexpr int kIoInvalidFilename = 3;
+inline constexpr int kIoTooManyOpenFiles = 4;
+inline constexpr int kIoAccessDenied = 5;
+inline constexpr int kIoReadBeyondEnd = 100;
+inline constexpr int kIoDiskFull = 101;
+inline constexpr int kIoFileNotAssigned = 105;
+inline constexpr int kIoInvalidNumericInput = 106;
+
+std::string IoErrorText(int code);
+
+// Throws IoError::FromErrno(err).
+[[noreturn]] void ThrowErrno(int err);
+
+// Failures of moving the editor text between the editor and a file.
+Failure CannotOpenFile(const std::string& path);
+Failure CannotCreateFile(const std::string& path);
+Failure StreamWriteError();
+Failure TextExceedsMemoCapacity();
+
+}  // namespace sorvel

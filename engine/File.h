@@ -1,0 +1,86 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "ByteSource.h"
+
+namespace sorvel {
+
+// Owns a file descriptor; Close() reports what the destructor cannot.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  ~UniqueFd();
+
+  int get() const { return fd_; }
+  int Release();
+  void Close();  // throws IoError
+
+ private:
+  int fd_ = -1;
+};
+
+// Each of these throws IoError with the system's reason.
+UniqueFd OpenFile(const std::string& path, int flags, mode_t mode = 0666);
+std::size_t ReadSome(int fd, std::span<std::uint8_t> dst);
+void WriteAll(int fd, std::span<const std::uint8_t> bytes);
+void RemoveFile(const std::string& path);
+
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(UniqueFd fd) : fd_(std::move(fd)) {}
+  std::size_t Read(std::span<std::uint8_t> dst) override { return ReadSome(fd_.get(), dst); }
+  void Close() { fd_.Close(); }
+
+ private:
+  UniqueFd fd_;
+};
+
+// Writes a file that replaces `target` whole: the bytes go to a new file
+// beside it, renamed over it by Commit(), so a failure before that leaves the
+// earlier file as it was. Where the folder takes no new file, and for targets
+// that are no regular file (a device, a pipe), the target is written directly.
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::string& target);
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+
+  void Write(std::span<const std::uint8_t> bytes);
+  void Commit();
+
+ private:
+  std::string target_;
+  std::string temporary_;  // empty when writing the target directly
+  UniqueFd fd_;
+};
+
+// A private scratch file in the system's temporary folder, created exclusively
+// for the owner alone and removed when this object goes away.
+class WorkFile {
+ public:
+  WorkFile();
+  WorkFile(const WorkFile&) = delete;
+  WorkFile& operator=(const WorkFile&) = delete;
+  ~WorkFile();
+
+  const std::string& path() const { return path_; }
+  int fd() const { return fd_.get(); }
+  void Rewind();
+  // Closes and removes the file, reporting a failure to remove it.
+  void Remove();
+
+ private:
+  std::string path_;
+  UniqueFd fd_;
+};
+
+}  // namespace sorvel

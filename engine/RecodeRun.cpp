@@ -1,0 +1,81 @@
+#include "RecodeRun.h"
+
+#include <vector>
+
+#include "ByteMap.h"
+#include "EditorText.h"
+#include "Failure.h"
+#include "File.h"
+
+namespace sorvel {
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// Until dismissed, gives the run button back the caption it had before.
+class CaptionRestorer {
+ public:
+  explicit CaptionRestorer(RecodeHost& host) : host_(host), caption_(host.RunButtonCaption()) {}
+  ~CaptionRestorer() {
+    if (armed_) host_.SetRunButtonCaption(caption_);
+  }
+  void Dismiss() { armed_ = false; }
+
+ private:
+  RecodeHost& host_;
+  std::string caption_;
+  bool armed_ = true;
+};
+
+void WriteWorkFile(WorkFile& work, const std::string& text) {
+  try {
+    WriteAll(work.fd(), Bytes(text));
+  } catch (const IoError&) {
+    throw StreamWriteError();
+  }
+}
+
+void MapWorkFileInto(WorkFile& work, FileReplacement& output, const SubstitutionTable& table) {
+  StreamRecoder recoder(table);
+  std::vector<std::uint8_t> block(kBlock);
+  std::string mapped;
+  while (!recoder.ended()) {
+    const std::size_t n = ReadSome(work.fd(), block);
+    if (n == 0) break;
+    mapped.clear();
+    recoder.Feed(std::span(block).first(n), mapped);
+    output.Write(Bytes(mapped));
+  }
+}
+
+}  // namespace
+
+void RecodeEditorText(RecodeHost& host, const SubstitutionTable& table) {
+  CaptionRestorer restorer(host);
+  host.SetRunButtonCaption(kBusyCaption);
+
+  WorkFile work;
+  WriteWorkFile(work, host.EditorText());
+  work.Rewind();
+
+  const std::string outputName = host.OutputFileName();
+  if (outputName.empty()) throw IoError(kIoFileNotAssigned);
+  {
+    FileReplacement output(outputName);
+    MapWorkFileInto(work, output, table);
+    output.Commit();
+  }
+
+  host.SetStatusText(kCompletedStatus);
+  host.SetRunButtonCaption(kIdleCaption);
+  restorer.Dismiss();
+  const std::string shownName = host.OutputFileName();
+  host.SetEditorText(ReadEditorTextFile(shownName));
+  work.Remove();
+}
+
+}  // namespace sorvel

@@ -1,0 +1,54 @@
+#include "TableLoader.h"
+
+#include <fcntl.h>
+
+#include "Failure.h"
+#include "File.h"
+#include "TableTextReader.h"
+
+namespace sorvel {
+namespace {
+
+// The hidden field cannot hold a byte 0: its text ends before one.
+void AppendDisplayEntry(std::string& text, std::uint8_t source, std::uint8_t target) {
+  const char entry[] = {static_cast<char>(source), '-', static_cast<char>(target), ' '};
+  const std::string_view piece(entry, sizeof entry);
+  text.append(piece.substr(0, piece.find('\0')));
+}
+
+}  // namespace
+
+std::string TableOverCapacityText(std::int64_t count) {
+  return "The table has " + std::to_string(count) + " entries; only the first " +
+         std::to_string(kTableCapacity) + " are used";
+}
+
+void LoadSubstitutionTable(ByteSource& source, SubstitutionTable& table, std::string& displayText) {
+  table.Clear();
+  displayText.clear();
+  TableTextReader reader(source);
+  const std::optional<std::int32_t> count = reader.ReadInteger();
+  reader.SkipLine();
+  if (!count) throw IoError(kIoInvalidNumericInput);
+
+  // A larger count would run past the arrays; it is cut and the user told.
+  table.EntryCount = std::min(*count, kTableCapacity);
+  displayText = " ";
+  for (std::int32_t i = 1; i <= table.EntryCount; ++i) {
+    table.SourceChars[i] = reader.ReadByte();
+    table.TargetChars[i] = reader.ReadByte();
+    reader.SkipLine();
+    AppendDisplayEntry(displayText, table.SourceChars[i], table.TargetChars[i]);
+  }
+  if (*count > kTableCapacity) throw Failure(TableOverCapacityText(*count));
+}
+
+void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table,
+                               std::string& displayText) {
+  table.Clear();
+  displayText.clear();
+  FileSource file(OpenFile(path, O_RDONLY));
+  LoadSubstitutionTable(file, table, displayText);
+}
+
+}  // namespace sorvel

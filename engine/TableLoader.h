@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "ByteSource.h"
+#include "SubstitutionTable.h"
+
+namespace sorvel {
+
+// Fills `table` from the "tab.txt" content of `source` and builds the text that
+// lists its pairs. On a failure the table and the text keep what was read so
+// far (both empty when the count itself failed) and the failure is thrown.
+void LoadSubstitutionTable(ByteSource& source, SubstitutionTable& table, std::string& displayText);
+
+// The same from a file; opening it fails with the system's reason.
+void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table,
+                               std::string& displayText);
+
+// The failure of a count above the table's capacity.
+std::string TableOverCapacityText(std::int64_t count);
+
+}  // namespace sorvel

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "FakeHost.h"
+#include "Failure.h"
+#include "RecodeRun.h"
+#include "TableBuilder.h"
+#include "TempDir.h"
+
+namespace sorvel {
+namespace {
+
+using namespace std::string_literals;
+using Pairs = std::vector<std::pair<unsigned char, unsigned char>>;
+
+// Each run in its own folder, with a temporary folder of its own so that a
+// work file left behind would be seen.
+class RecodeRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir_.path() / "tmp");
+    previousTmp_ = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+  }
+  void TearDown() override {
+    EXPECT_EQ(CountTempFiles(""), 0) << "the run left a file in the temporary folder";
+    setenv("TMPDIR", previousTmp_.c_str(), 1);
+  }
+
+  // Runs and returns the failure text, or "" when the run completed.
+  std::string Run(const Pairs& pairs) {
+    FillTable(*table_, pairs);
+    try {
+      RecodeEditorText(host_, *table_);
+    } catch (const Failure& failure) {
+      return failure.what();
+    }
+    return "";
+  }
+
+  TempDir dir_;
+  std::string previousTmp_;
+  FakeHost host_;
+  std::unique_ptr<SubstitutionTable> table_ = std::make_unique<SubstitutionTable>();
+};
+
+struct MapCase {
+  const char* name;
+  Pairs table;
+  std::string text;
+  std::string output;
+};
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+
+class RecodeRunMapping : public RecodeRunTest, public testing::WithParamInterface<MapCase> {};
+
+TEST_P(RecodeRunMapping, WritesTheMappedTextAndShowsIt) {
+  const MapCase& c = GetParam();
+  host_.editor = c.text;
+  ASSERT_EQ(Run(c.table), "");
+  EXPECT_EQ(ReadFileBytes("textout.txt"), c.output);
+  EXPECT_EQ(ScanWholeTable(*table_, c.text), c.output) << "the definition disagrees";
+  EXPECT_EQ(host_.status, kCompletedStatus);
+  EXPECT_EQ(host_.captions, (std::vector<std::string>{kBusyCaption, kIdleCaption}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mapping, RecodeRunMapping,
+    testing::Values(MapCase{"EmptyTableCopies", {}, "Hello\r\n\xe0\xff", "Hello\r\n\xe0\xff"},
+                    MapCase{"OneToManyInTableOrder", {{'a', 'x'}, {'a', 'y'}}, "a", "xy"},
+                    MapCase{"TargetsAreNotMatchedAgain", {{'a', 'b'}, {'b', 'c'}}, "ab", "bc"},
+                    MapCase{"SourceMapsToItself", {{'a', 'a'}}, "aa", "aa"},
+                    MapCase{"HighBytes", {{0xc1, 0xe1}, {0xff, 0x00}}, "\xc1\xff", "\xe1\0"s},
+                    MapCase{"CrAndLfAreOrdinaryBytes", {{'\r', '\n'}}, "A\r\nB", "A\n\nB"},
+                    MapCase{"StopsAtByteTwentySix", {}, "ab\x1a" "cd", "ab"},
+                    MapCase{"LeadingTwentySixGivesNothing", {{26, 'z'}}, "\x1a" "abc", ""},
+                    MapCase{"EmptyTextGivesNothing", {{26, 'z'}}, "", ""},
+                    MapCase{"ByteZeroIsMapped", {{0, '0'}}, "a\0b"s, "a0b"}),
+    [](const testing::TestParamInfo<MapCase>& info) { return info.param.name; });
+
+TEST_F(RecodeRunTest, EditorShowsTheOutputByTheEditorRule) {
+  host_.editor = "A\r\nB";
+  ASSERT_EQ(Run({{'\r', '\n'}}), "");
+  EXPECT_EQ(ReadFileBytes("textout.txt"), "A\n\nB");
+  EXPECT_EQ(host_.editor, "A\r\n\r\nB");
+}
+
+TEST_F(RecodeRunTest, SecondRunMapsTheFirstRunsResult) {
+  host_.editor = "a";
+  ASSERT_EQ(Run({{'a', 'b'}, {'b', 'c'}}), "");
+  ASSERT_EQ(Run({{'a', 'b'}, {'b', 'c'}}), "");
+  EXPECT_EQ(host_.editor, "c");
+}
+
+TEST_F(RecodeRunTest, OutputMayBeTheOpenedFile) {
+  WriteFileBytes("in.txt", "abc");
+  host_.editor = "abc";
+  host_.output = "in.txt";
+  ASSERT_EQ(Run({{'b', 'B'}}), "");
+  EXPECT_EQ(ReadFileBytes("in.txt"), "aBc");
+}
+
+TEST_F(RecodeRunTest, ReplacedOutputKeepsItsPermissions) {
+  WriteFileBytes("textout.txt", "old");
+  chmod("textout.txt", 0640);
+  host_.editor = "new";
+  ASSERT_EQ(Run({}), "");
+  struct stat st{};
+  ASSERT_EQ(stat("textout.txt", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+struct FailCase {
+  const char* name;
+  std::string output;  // the output name; "{dir}" is a folder of the test
+  std::string failure;
+};
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class RecodeRunFailure : public RecodeRunTest, public testing::WithParamInterface<FailCase> {};
+
+TEST_P(RecodeRunFailure, ReportsKeepsTheEditorAndTheOldFile) {
+  const FailCase& c = GetParam();
+  std::filesystem::create_directory("locked");
+  WriteFileBytes("locked/out.txt", "earlier");
+  chmod("locked/out.txt", 0444);
+  chmod("locked", 0555);
+  std::filesystem::create_directory("folder");
+  host_.editor = "text";
+  host_.output = c.output;
+  EXPECT_EQ(Run({{'t', 'T'}}), c.failure);
+  EXPECT_EQ(host_.editor, "text");
+  EXPECT_EQ(host_.caption, "&Редактировать") << "the caption before the run comes back";
+  EXPECT_EQ(host_.status, "");
+  EXPECT_EQ(ReadFileBytes("locked/out.txt"), "earlier");
+  EXPECT_FALSE(FileExists("locked/.out.txt.XXXXXX"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RecodeRunFailure,
+    testing::Values(FailCase{"EmptyOutputName", "", "I/O error 105"},
+                    FailCase{"OutputIsAFolder", "folder", "Invalid filename"},
+                    FailCase{"MissingFolder", "nowhere/out.txt", "File not found"},
+                    FailCase{"ReadOnlyFolderNewFile", "locked/new.txt", "File access denied"},
+                    FailCase{"ReadOnlyFolderAndFile", "locked/out.txt", "File access denied"},
+                    FailCase{"FullDevice", "/dev/full", "Disk full"}),
+    [](const testing::TestParamInfo<FailCase>& info) { return info.param.name; });
+
+TEST_F(RecodeRunTest, FailureAfterTheOutputKeepsTheNewCaption) {
+  // A name the run can write but not read back: a write-only file.
+  WriteFileBytes("wo.txt", "");
+  chmod("wo.txt", 0200);
+  host_.editor = "x";
+  host_.output = "wo.txt";
+  EXPECT_EQ(Run({}), "Cannot open file wo.txt");
+  EXPECT_EQ(host_.caption, kIdleCaption);
+  EXPECT_EQ(host_.status, kCompletedStatus);
+  EXPECT_EQ(host_.editor, "x");
+}
+
+TEST_F(RecodeRunTest, MissingTemporaryFolderIsReported) {
+  setenv("TMPDIR", "/dev/full-is-no-folder", 1);
+  host_.editor = "x";
+  EXPECT_EQ(Run({}), "File not found");
+  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+}
+
+}  // namespace
+}  // namespace sorvel

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ByteSource.h"
+#include "Failure.h"
+#include "TableLoader.h"
+#include "TempDir.h"
+
+namespace sorvel {
+namespace {
+
+using namespace std::string_literals;
+using Pairs = std::vector<std::pair<char, char>>;
+
+struct LoadCase {
+  const char* name;
+  std::string file;
+  std::int32_t count;
+  Pairs entries;
+  std::string display;
+  std::string failure;  // empty: the load succeeds
+};
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+struct Loaded {
+  SubstitutionTable table;
+  std::string display;
+  std::string failure;
+};
+
+Loaded Load(const std::string& bytes) {
+  Loaded result;
+  MemorySource source({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  try {
+    LoadSubstitutionTable(source, result.table, result.display);
+  } catch (const Failure& failure) {
+    result.failure = failure.what();
+  }
+  return result;
+}
+
+Pairs EntriesOf(const SubstitutionTable& table) {
+  Pairs pairs;
+  for (std::int32_t i = 1; i <= table.StoredEntries(); ++i) {
+    pairs.emplace_back(static_cast<char>(table.SourceChars[i]),
+                       static_cast<char>(table.TargetChars[i]));
+  }
+  return pairs;
+}
+
+const std::string Z(1, '\x1a');
+
+class TableLoaderCases : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(TableLoaderCases, ReadsTheFileAsTheFormatSays) {
+  const LoadCase& c = GetParam();
+  const Loaded loaded = Load(c.file);
+  EXPECT_EQ(loaded.failure, c.failure);
+  EXPECT_EQ(loaded.table.EntryCount, c.count);
+  EXPECT_EQ(EntriesOf(loaded.table), c.entries);
+  EXPECT_EQ(loaded.display, c.display);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, TableLoaderCases,
+    testing::Values(
+        LoadCase{"TwoEntries", "2\r\nab\r\ncd\r\n", 2, {{'a', 'b'}, {'c', 'd'}}, " a-b c-d ", ""},
+        LoadCase{"EmptyFile", "", 0, {}, " ", ""},
+        LoadCase{"BlanksAndLineEndsOnly", " \t\r\n\r\n  \x01", 0, {}, " ", ""},
+        LoadCase{"ZeroCount", "0\r\nab\r\n", 0, {}, " ", ""},
+        LoadCase{"NegativeCount", "-5\r\nab\r\n", -5, {}, " ", ""},
+        LoadCase{"BlankLinesBeforeCount", "\r\n\r\n  1\r\nab\r\n", 1, {{'a', 'b'}}, " a-b ", ""},
+        LoadCase{"HexWithZeroX", "0x2\r\nab\r\ncd\r\n", 2, {{'a', 'b'}, {'c', 'd'}}, " a-b c-d ",
+                 ""},
+        LoadCase{"HexWithDollar", "$2\r\nab\r\ncd\r\n", 2, {{'a', 'b'}, {'c', 'd'}}, " a-b c-d ",
+                 ""},
+        LoadCase{"HexPatternIsSigned", "$FFFFFFFF\r\nab\r\n", -1, {}, " ", ""},
+        LoadCase{"CountWithCommentAfterIt", "1 pairs follow\r\nab\r\n", 1, {{'a', 'b'}}, " a-b ",
+                 ""},
+        LoadCase{"CountLargerThanLines", "3\r\nab\r\n", 3,
+                 {{'a', 'b'}, {'\x1a', '\x1a'}, {'\x1a', '\x1a'}},
+                 " a-b " + Z + "-" + Z + " " + Z + "-" + Z + " ", ""},
+        LoadCase{"ShortLineTakesItsLineEnd", "2\r\na\r\ncd\r\nef\r\n", 2,
+                 {{'a', '\r'}, {'e', 'f'}}, " a-\r e-f ", ""},
+        LoadCase{"SpaceIsARawByte", "1\r\n x\r\n", 1, {{' ', 'x'}}, "  -x ", ""},
+        LoadCase{"CommentAfterPair", "1\r\nab KOI8 to 1251\r\n", 1, {{'a', 'b'}}, " a-b ", ""},
+        LoadCase{"DuplicatesKeptInOrder", "2\r\nab\r\nac\r\n", 2, {{'a', 'b'}, {'a', 'c'}},
+                 " a-b a-c ", ""},
+        LoadCase{"LoneLfIsAnOrdinaryByte", "2\nab\ncd\r\nef\r\n", 2, {{'e', 'f'}, {'\x1a', '\x1a'}},
+                 " e-f " + Z + "-" + Z + " ", ""},
+        LoadCase{"CrOnlyLineEnds", "2\rab\rcd\r", 2, {{'a', 'b'}, {'c', 'd'}}, " a-b c-d ", ""},
+        LoadCase{"ByteTwentySixEndsTheContent", "2\r\nab\r\n\x1a" "cd\r\n", 2,
+                 {{'a', 'b'}, {'\x1a', '\x1a'}}, " a-b " + Z + "-" + Z + " ", ""},
+        LoadCase{"ByteTwentySixBeforeTheCount", "\x1a" "2\r\nab\r\n", 0, {}, " ", ""},
+        LoadCase{"ByteZeroSourceShortensTheDisplay", "3\r\nab\r\n\0c\r\nde\r\n"s,
+                 3, {{'a', 'b'}, {'\0', 'c'}, {'d', 'e'}}, " a-b d-e ", ""},
+        LoadCase{"ByteZeroTarget", "2\r\na\0\r\nde\r\n"s, 2,
+                 {{'a', '\0'}, {'d', 'e'}}, " a-d-e ", ""},
+        LoadCase{"InvalidCount", "abc\r\nab\r\n", 0, {}, "", "Invalid numeric input"},
+        LoadCase{"SignWithoutDigits", "+\r\nab\r\n", 0, {}, "", "Invalid numeric input"},
+        LoadCase{"DecimalOutOfRange", "2147483648\r\n", 0, {}, "", "Invalid numeric input"},
+        LoadCase{"NineHexDigits", "$000000001\r\n", 0, {}, "", "Invalid numeric input"},
+        LoadCase{"HexPrefixOnly", "0x\r\n", 0, {}, "", "Invalid numeric input"},
+        LoadCase{"TokenCutAtThirtyTwoBytes", std::string(32, '0') + "1\r\nab\r\n", 0, {}, " ", ""},
+        LoadCase{"SmallestCount", "-2147483648\r\n", std::numeric_limits<std::int32_t>::min(), {},
+                 " ", ""}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+TEST(TableLoader, InvalidCountSkipsTheRestOfItsLineFirst) {
+  // A count of 33 bytes: the first 32 form the token, the rest of the line goes.
+  const Loaded loaded = Load(std::string(33, '9') + "\r\nab\r\n");
+  EXPECT_EQ(loaded.failure, "Invalid numeric input");
+  EXPECT_EQ(loaded.table.EntryCount, 0);
+  EXPECT_EQ(loaded.display, "");
+}
+
+TEST(TableLoader, CountAboveCapacityStaysInsideTheArraysAndSaysSo) {
+  const auto started = std::chrono::steady_clock::now();
+  const Loaded loaded = Load("2147483647\r\nab\r\n");
+  EXPECT_EQ(loaded.failure, TableOverCapacityText(2147483647));
+  EXPECT_EQ(loaded.table.EntryCount, kTableCapacity);
+  EXPECT_EQ(loaded.table.SourceChars[1], 'a');
+  EXPECT_EQ(loaded.table.SourceChars[kTableCapacity], 26);
+  EXPECT_EQ(loaded.display.size(), 1 + 4 * static_cast<std::size_t>(kTableCapacity));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+TEST(TableLoader, ReadsAFileAndReportsAMissingOne) {
+  TempDir dir;
+  WriteFileBytes("tab.txt", "1\r\n\xc1\xe1\r\n");
+  SubstitutionTable table;
+  std::string display;
+  LoadSubstitutionTableFile("tab.txt", table, display);
+  EXPECT_EQ(table.EntryCount, 1);
+  EXPECT_EQ(display, " \xc1-\xe1 ");
+
+  try {
+    LoadSubstitutionTableFile("missing.txt", table, display);
+    FAIL() << "a missing table must fail";
+  } catch (const IoError& error) {
+    EXPECT_STREQ(error.what(), "File not found");
+  }
+  EXPECT_EQ(table.EntryCount, 0);
+  EXPECT_EQ(display, "");
+}
+
+}  // namespace
+}  // namespace sorvel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "ModalAnswer.h"
+#include "TempDir.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+// The real windows, created in a folder of the test's own that holds
+// `TableFile()` as "tab.txt", with a temporary folder of their own.
+class MainWindowTest : public testing::Test {
+ protected:
+  virtual std::string TableFile() const { return "2\r\nab\r\nbc\r\n"; }
+
+  void SetUp() override {
+    std::filesystem::create_directory(dir_.path() / "tmp");
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+    WriteFileBytes("tab.txt", TableFile());
+    form1_ = std::make_unique<TForm1>();
+    form3_ = std::make_unique<TForm3>();
+    form1_->SetAboutWindow(form3_.get());
+    form1_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form1_.get()));
+  }
+
+  void TearDown() override {
+    form1_.reset();
+    form3_.reset();
+    EXPECT_EQ(CountTempFiles(""), 0) << "a file was left in the temporary folder";
+    unsetenv("TMPDIR");
+  }
+
+  template <class W>
+  W* Child(const char* name) const {
+    W* child = form1_->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  QPlainTextEdit* Memo1() const { return Child<QPlainTextEdit>("Memo1"); }
+  QLineEdit* Edit(const char* name) const { return Child<QLineEdit>(name); }
+  QAction* Action(const char* name) const { return Child<QAction>(name); }
+
+  TempDir dir_;
+  std::unique_ptr<TForm1> form1_;
+  std::unique_ptr<TForm3> form3_;
+};

@@ -1,0 +1,17 @@
+#include "Unit3.h"
+
+#include <QMenu>
+
+#include "FontSubstitutes.h"
+
+TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+  InstallFontSubstitutes();
+  ui.setupUi(this);
+  for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setGeometry(165, 139, 487, 258);
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1->addAction(QStringLiteral("Quit"))->setObjectName(QStringLiteral("Quit1"));
+}
