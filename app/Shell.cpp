@@ -11,7 +11,8 @@ QString ApplicationTitleFromExecutable(const QString& executablePath) {
 }
 
 QString ApplicationTitle() {
-  static const QString title = ApplicationTitleFromExecutable(QCoreApplication::applicationFilePath());
+  static const QString title =
+      ApplicationTitleFromExecutable(QCoreApplication::applicationFilePath());
   return title;
 }
 
@@ -21,7 +22,8 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void ShowErrorBox(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(), ErrorBoxText(message),
+                  QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

@@ -41,7 +41,8 @@ void ByteMap::Map(std::span<const std::uint8_t> input, std::string& out) const {
 
 void StreamRecoder::Feed(std::span<const std::uint8_t> block, std::string& out) {
   if (ended_) return;
-  const auto* stop = static_cast<const std::uint8_t*>(std::memchr(block.data(), kEndOfContent, block.size()));
+  const auto* stop =
+      static_cast<const std::uint8_t*>(std::memchr(block.data(), kEndOfContent, block.size()));
   if (stop) {
     block = block.first(static_cast<std::size_t>(stop - block.data()));
     ended_ = true;

@@ -42,7 +42,7 @@ void EditorLineEnds::Finish(std::string& out) {
 
 std::string ReadEditorTextFile(const std::string& path) {
   UniqueFd fd;
-  struct stat st{};
+  struct stat st {};
   try {
     fd = OpenFile(path, O_RDONLY);
   } catch (const IoError&) {

@@ -27,7 +27,7 @@ std::string BaseNameOf(const std::string& path) {
 
 // The file a name stands for: a symbolic link is written through, not replaced.
 std::string ResolvedTarget(const std::string& target) {
-  struct stat st{};
+  struct stat st {};
   if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
   char resolved[PATH_MAX];
   return realpath(target.c_str(), resolved) ? std::string(resolved) : target;
@@ -105,7 +105,7 @@ void RemoveFile(const std::string& path) {
 }
 
 FileReplacement::FileReplacement(const std::string& target) : target_(ResolvedTarget(target)) {
-  struct stat st{};
+  struct stat st {};
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
   if (!exists || S_ISREG(st.st_mode)) {

@@ -4,12 +4,12 @@
 #include <QStringList>
 
 void InstallFontSubstitutes() {
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             QStringList{QStringLiteral("DejaVu Sans Condensed"),
-                                         QStringLiteral("Liberation Sans Narrow"),
-                                         QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-  QFont::insertSubstitutions(QStringLiteral("Papyrus"),
-                             QStringList{QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
-                                         QStringLiteral("DejaVu Serif Condensed"),
-                                         QStringLiteral("DejaVu Serif")});
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      QStringList{QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans Narrow"),
+                  QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+  QFont::insertSubstitutions(
+      QStringLiteral("Papyrus"),
+      QStringList{QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
+                  QStringLiteral("DejaVu Serif Condensed"), QStringLiteral("DejaVu Serif")});
 }

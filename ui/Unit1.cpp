@@ -4,16 +4,15 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
-#include <QLayout>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <limits>
 
 #include "EditorText.h"
+#include "FontSubstitutes.h"
 #include "Shell.h"
 #include "TableLoader.h"
 #include "Unit3.h"
-#include "FontSubstitutes.h"
 #include "Windows1251.h"
 
 // The resources live in a static library; nothing else would pull them in.
@@ -37,11 +36,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   for (int i = 0; i < 5; ++i) {
     *buttons[i] = qobject_cast<QToolButton*>(ui.ToolBar1->widgetForAction(tools[i]));
     (*buttons[i])->setObjectName(QStringLiteral("ToolButton%1").arg(i + 1));
-    (*buttons[i])->setFixedSize(23, 22);
+    (*buttons[i])->setFixedSize(23, 25);  // centred in the bar's 29: top 2
     (*buttons[i])->setFocusPolicy(Qt::NoFocus);
   }
-  ui.ToolBar1->layout()->setContentsMargins(0, 2, 0, 0);
-  ui.ToolBar1->layout()->setSpacing(0);
   ui.ToolBar1->setFocusPolicy(Qt::NoFocus);
   ui.ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
   QPalette memoColours = ui.Memo1->palette();
@@ -97,8 +94,10 @@ void TForm1::CreateDialogs() {
   // The label says "*.*"; the pattern "*" also lists names without a dot.
   SaveDialog1->setNameFilter(QStringLiteral("Все файлы(*.*) (*)"));
 
-  connect(OpenDialog1, &QFileDialog::fileSelected, this, Guarded(this, &TForm1::OpenDialog1CanClose));
-  connect(SaveDialog1, &QFileDialog::fileSelected, this, Guarded(this, &TForm1::SaveDialog1CanClose));
+  connect(OpenDialog1, &QFileDialog::fileSelected, this,
+          Guarded(this, &TForm1::OpenDialog1CanClose));
+  connect(SaveDialog1, &QFileDialog::fileSelected, this,
+          Guarded(this, &TForm1::SaveDialog1CanClose));
 }
 
 void TForm1::ConnectCommands() {
@@ -147,7 +146,8 @@ void TForm1::UpdateEditActions() {
   if (auto* line = qobject_cast<QLineEdit*>(focused); line && line->window() == this) {
     selection = line->hasSelectedText();
     writable = !line->isReadOnly();
-  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focused); plain && plain->window() == this) {
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focused);
+             plain && plain->window() == this) {
     selection = plain->textCursor().hasSelection();
     writable = !plain->isReadOnly();
   } else {
@@ -189,7 +189,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::FollowClientAreaSize() {
   const QSize client = ui.centralwidget->size();
   // The first layout gives the client area its designed size.
-  if (memoBottomDistance_ < 0) memoBottomDistance_ = client.height() - ui.Memo1->geometry().bottom();
+  if (memoBottomDistance_ < 0)
+    memoBottomDistance_ = client.height() - ui.Memo1->geometry().bottom();
   ui.ToolBar1->setGeometry(0, 0, client.width(), 29);
   ui.StatusBar1->setGeometry(0, client.height() - 19, client.width(), 19);
   QRect memo = ui.Memo1->geometry();
@@ -214,7 +215,8 @@ void TForm1::ToolButton4Click() {
 }
 
 void TForm1::OpenDialog1CanClose(const QString& fileName) {
-  ui.Memo1->setPlainText(EditorBytesToPlainText(sorvel::ReadEditorTextFile(FileSystemName(fileName))));
+  ui.Memo1->setPlainText(
+      EditorBytesToPlainText(sorvel::ReadEditorTextFile(FileSystemName(fileName))));
   ui.Edit1->setText(fileName);
 }
 
@@ -228,9 +230,7 @@ void TForm1::Saveas1Click() {
 
 void TForm1::Savefileas1Click() { ui.Saveas1->trigger(); }
 
-void TForm1::SaveDialog1CanClose(const QString& fileName) {
-  ui.Edit2->setText(fileName);
-}
+void TForm1::SaveDialog1CanClose(const QString& fileName) { ui.Edit2->setText(fileName); }
 
 void TForm1::Button1Click() { sorvel::RecodeEditorText(*this, sorvel::ModuleSubstitutionTable()); }
 

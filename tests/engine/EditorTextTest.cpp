@@ -25,11 +25,16 @@ std::string FailureOf(const std::function<void()>& action) {
 
 TEST(EditorText, LineEndsBecomeCrLfAndTheTextEndsAtByteZero) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a\nb\n", "a\r\nb\r\n"},          {"a\rb\r", "a\r\nb\r\n"},
-      {"a\r\nb", "a\r\nb"},              {"a\n\rb", "a\r\n\r\nb"},
-      {"\r\r\n\n", "\r\n\r\n\r\n"},      {"ab\0cd"s, "ab"},
-      {"a\r\0b"s, "a\r\n"},              {"\0abc"s, ""},
-      {"", ""},                          {"\xe0\xff\x1a", "\xe0\xff\x1a"},
+      {"a\nb\n", "a\r\nb\r\n"},
+      {"a\rb\r", "a\r\nb\r\n"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\n\rb", "a\r\n\r\nb"},
+      {"\r\r\n\n", "\r\n\r\n\r\n"},
+      {"ab\0cd"s, "ab"},
+      {"a\r\0b"s, "a\r\n"},
+      {"\0abc"s, ""},
+      {"", ""},
+      {"\xe0\xff\x1a", "\xe0\xff\x1a"},
   };
   for (const auto& [file, text] : cases) {
     TempDir dir;

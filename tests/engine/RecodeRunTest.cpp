@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "FakeHost.h"
 #include "Failure.h"
+#include "FakeHost.h"
 #include "RecodeRun.h"
 #include "TableBuilder.h"
 #include "TempDir.h"
@@ -76,8 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
                     MapCase{"SourceMapsToItself", {{'a', 'a'}}, "aa", "aa"},
                     MapCase{"HighBytes", {{0xc1, 0xe1}, {0xff, 0x00}}, "\xc1\xff", "\xe1\0"s},
                     MapCase{"CrAndLfAreOrdinaryBytes", {{'\r', '\n'}}, "A\r\nB", "A\n\nB"},
-                    MapCase{"StopsAtByteTwentySix", {}, "ab\x1a" "cd", "ab"},
-                    MapCase{"LeadingTwentySixGivesNothing", {{26, 'z'}}, "\x1a" "abc", ""},
+                    MapCase{"StopsAtByteTwentySix",
+                            {},
+                            "ab\x1a"
+                            "cd",
+                            "ab"},
+                    MapCase{"LeadingTwentySixGivesNothing",
+                            {{26, 'z'}},
+                            "\x1a"
+                            "abc",
+                            ""},
                     MapCase{"EmptyTextGivesNothing", {{26, 'z'}}, "", ""},
                     MapCase{"ByteZeroIsMapped", {{0, '0'}}, "a\0b"s, "a0b"}),
     [](const testing::TestParamInfo<MapCase>& info) { return info.param.name; });
@@ -109,7 +117,7 @@ TEST_F(RecodeRunTest, ReplacedOutputKeepsItsPermissions) {
   chmod("textout.txt", 0640);
   host_.editor = "new";
   ASSERT_EQ(Run({}), "");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat("textout.txt", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

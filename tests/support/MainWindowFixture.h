@@ -9,8 +9,10 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "ModalAnswer.h"
+#include "QtPrinters.h"
 #include "TempDir.h"
 #include "Unit1.h"
 #include "Unit3.h"
@@ -19,13 +21,17 @@
 // `TableFile()` as "tab.txt", with a temporary folder of their own.
 class MainWindowTest : public testing::Test {
  protected:
-  virtual std::string TableFile() const { return "2\r\nab\r\nbc\r\n"; }
+  // The "tab.txt" the program starts with; none when empty.
+  virtual std::optional<std::string> TableFile() const { return "2\r\nab\r\nbc\r\n"; }
 
   void SetUp() override {
     std::filesystem::create_directory(dir_.path() / "tmp");
     setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
-    WriteFileBytes("tab.txt", TableFile());
-    form1_ = std::make_unique<TForm1>();
+    if (TableFile()) WriteFileBytes("tab.txt", *TableFile());
+    {
+      auto answer = ExpectErrorBox(startupBox_);
+      form1_ = std::make_unique<TForm1>();
+    }
     form3_ = std::make_unique<TForm3>();
     form1_->SetAboutWindow(form3_.get());
     form1_->show();
@@ -50,6 +56,7 @@ class MainWindowTest : public testing::Test {
   QAction* Action(const char* name) const { return Child<QAction>(name); }
 
   TempDir dir_;
+  ErrorBoxSeen startupBox_;  // what an error box showed while Form1 was created
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm3> form3_;
 };

@@ -29,7 +29,7 @@ TEST(ErrorBoxText, PeriodAfterALastCharacterAboveFullStop) {
       {"I/O error 105", "I/O error 105."},
       {"Ends with a period.", "Ends with a period."},
       {"Cannot open file /tmp/x/", "Cannot open file /tmp/x/."},  // "/" is 47
-      {"dash-", "dash-"},                                          // "-" is 45
+      {"dash-", "dash-"},                                         // "-" is 45
       {"(bracket)", "(bracket)"},
       {"Кириллица", "Кириллица."},
       {"", ""},
