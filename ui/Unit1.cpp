@@ -1,7 +1,9 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
 #include <QMouseEvent>
@@ -21,6 +23,15 @@ static void InitResources() { Q_INIT_RESOURCE(resources); }
 namespace {
 
 std::string FileSystemName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+// The name field's completer can pop up once more after the dialog has
+// closed, and a popup left on screen keeps the keyboard from the window.
+int ExecFileDialog(QFileDialog* dialog) {
+  const int result = dialog->exec();
+  QApplication::processEvents();
+  for (QCompleter* completer : dialog->findChildren<QCompleter*>()) completer->popup()->hide();
+  return result;
+}
 
 }  // namespace
 
@@ -49,15 +60,26 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateDialogs();
   ConnectCommands();
   ConnectEditActions();
-  for (QWidget* w : {static_cast<QWidget*>(ui.Label1), static_cast<QWidget*>(ui.Label2),
-                     static_cast<QWidget*>(ui.Label5), ui.centralwidget}) {
+  for (QWidget* w : WatchedWidgets()) {
     w->setMouseTracking(true);
     w->installEventFilter(this);
   }
   RunGuarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+// The children go in ~QWidget, after this object's own part: nothing of theirs
+// (a focus change, an event) may reach this object's handlers by then.
+TForm1::~TForm1() {
+  disconnect(qApp, nullptr, this, nullptr);
+  disconnect(QApplication::clipboard(), nullptr, this, nullptr);
+  for (QWidget* w : WatchedWidgets()) {
+    w->removeEventFilter(this);
+  }
+}
+
+QList<QWidget*> TForm1::WatchedWidgets() const {
+  return {ui.Label1, ui.Label2, ui.Label5, ui.centralwidget};
+}
 
 void TForm1::CreatePopupMenu() {
   PopupMenuGlobal = new QMenu(this);
@@ -211,7 +233,7 @@ void TForm1::FormCreate() {
 
 void TForm1::ToolButton4Click() {
   if (!lastOpened_.isEmpty()) OpenDialog1->selectFile(lastOpened_);
-  if (OpenDialog1->exec() == QDialog::Accepted) lastOpened_ = OpenDialog1->selectedFiles().value(0);
+  if (ExecFileDialog(OpenDialog1) == QDialog::Accepted) lastOpened_ = OpenDialog1->selectedFiles().value(0);
 }
 
 void TForm1::OpenDialog1CanClose(const QString& fileName) {
@@ -222,7 +244,7 @@ void TForm1::OpenDialog1CanClose(const QString& fileName) {
 
 void TForm1::Saveas1Click() {
   SaveDialog1->selectFile(lastSaved_);
-  if (SaveDialog1->exec() != QDialog::Accepted) return;
+  if (ExecFileDialog(SaveDialog1) != QDialog::Accepted) return;
   lastSaved_ = SaveDialog1->selectedFiles().value(0);
   if (lastSaved_.isEmpty()) return;
   sorvel::WriteEditorTextFile(FileSystemName(lastSaved_), EditorText());

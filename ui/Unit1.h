@@ -50,6 +50,8 @@ class TForm1 : public QMainWindow, public sorvel::RecodeHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The link-like labels and the window surface, whose events this filters.
+  QList<QWidget*> WatchedWidgets() const;
   void CreatePopupMenu();
   void CreateDialogs();
   void ConnectCommands();

@@ -1,0 +1,73 @@
+# Helpers for driving the real sorvel under Xvfb with xdotool.
+# Each test sources this with the executable as $1; it gets its own X server
+# and folder, both gone when the test ends.
+set -euo pipefail
+SORVEL=$(readlink -f "$1")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-e2e-XXXXXX")
+XVFB_PID=
+APP_PID=
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -f "$WORK/app.log" ] && cat "$WORK/app.log" >&2; exit 1; }
+
+start_display() {
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  local n
+  read -r -t 10 n <&"$fd" || fail "Xvfb did not start"
+  export DISPLAY=":$n"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+# Starts sorvel in $WORK and remembers its pid.
+start_sorvel() {
+  (cd "$WORK" && exec "$SORVEL") >"$WORK/app.log" 2>&1 &
+  APP_PID=$!
+}
+
+# Prints the id of the visible window whose name matches $1, waiting for it.
+wait_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$APP_PID" 2>/dev/null || fail "sorvel ended while waiting for '$1'"
+    sleep 0.1
+  done
+  fail "no window named '$1'"
+}
+
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# Waits for sorvel to end and checks its exit code.
+expect_exit_code() {
+  for _ in $(seq 100); do
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      local rc=0
+      wait "$APP_PID" || rc=$?
+      APP_PID=
+      [ "$rc" -eq "$1" ] || fail "exit code $rc, expected $1"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "sorvel did not end"
+}
+
+wait_file() {
+  for _ in $(seq 100); do
+    [ -e "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "no file $1"
+}
+
+# Clicks at a point of a window, relative to its top-left corner.
+click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click "${4:-1}"; }

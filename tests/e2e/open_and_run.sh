@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Opens a KOI8-R file through the dialog and runs: the output holds the
+# Windows-1251 bytes that iconv gives for it.
+source "$(dirname "$0")/lib.sh"
+EXAMPLES=$(readlink -f "$2")
+cp "$EXAMPLES/tab.txt" "$EXAMPLES/sample-koi8r.txt" "$WORK/"
+start_display
+start_sorvel
+main=$(wait_window '^Sorvel2\.2$')
+# The bare window surface right of the editor: its context menu's first item.
+click "$main" 700 300 3
+sleep 0.5
+xdotool key Down Return
+dialog=$(wait_window '^Open$')
+xdotool windowfocus --sync "$dialog" type --delay 10 "$WORK/sample-koi8r.txt"
+sleep 1   # the name field's completer pops up late; Return goes through it
+xdotool key Return
+sleep 0.5
+visible '^Open$' && fail "the open dialog is still on screen"
+# Alt with the marked letter of "&Редактировать" presses Button1.
+xdotool windowfocus --sync "$main" key alt+Cyrillic_er
+wait_file "$WORK/textout.txt"
+sleep 0.5
+# The editor holds the file with CR LF line ends; the run maps those bytes.
+iconv -f KOI8-R -t WINDOWS-1251 "$WORK/sample-koi8r.txt" | sed 's/$/\r/' > "$WORK/expected"
+cmp "$WORK/expected" "$WORK/textout.txt" || fail "the output is not iconv's Windows-1251 text"
+[ -z "$(ls "$WORK" | grep '^\.')" ] || fail "a temporary file was left beside the output"
+kill "$APP_PID"
+echo "PASS"

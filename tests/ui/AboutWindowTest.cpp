@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include "QtPrinters.h"
+#include "Unit3.h"
+
+namespace {
+
+struct AboutLabel {
+  const char* name;
+  QPoint at;
+  int pixelHeight;
+  const char* text;
+};
+
+TEST(AboutWindow, CaptionGeometryColoursAndLabels) {
+  TForm3 form3;
+  EXPECT_FALSE(form3.isVisible()) << "created hidden";
+  EXPECT_EQ(form3.windowTitle(), QStringLiteral("About"));
+  EXPECT_EQ(form3.geometry(), QRect(165, 139, 487, 258));
+  EXPECT_EQ(form3.palette().color(QPalette::Window), QColor(0, 128, 128));
+  EXPECT_TRUE(form3.windowFlags() & Qt::WindowMaximizeButtonHint) << "an ordinary resizable window";
+
+  const AboutLabel labels[] = {
+      {"Label1", {7, 7}, 23, "Made by the sorvel developers"},
+      {"Label3", {111, 52}, 23, "Version 2.2"},
+      {"Label4", {137, 98}, 19, "Problems: see README.md"},
+      {"Label2", {240, 134}, 23, "21 December 2026"},
+  };
+  for (const AboutLabel& l : labels) {
+    auto* label = form3.findChild<QLabel*>(QString::fromLatin1(l.name));
+    ASSERT_NE(label, nullptr) << l.name;
+    EXPECT_EQ(label->pos(), l.at) << l.name;
+    EXPECT_EQ(label->text(), QString::fromLatin1(l.text));
+    EXPECT_EQ(label->font().family(), QStringLiteral("Papyrus"));
+    EXPECT_TRUE(label->font().bold() && label->font().italic()) << l.name;
+    EXPECT_NEAR(label->font().pointSizeF() / 0.75, l.pixelHeight, 1) << l.name;
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+  }
+}
+
+TEST(AboutWindow, PopupMenuExistsAndIsAttachedToNothing) {
+  TForm3 form3;
+  auto* menu = form3.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 1);
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Quit"));
+  EXPECT_EQ(form3.contextMenuPolicy(), Qt::DefaultContextMenu);
+  for (QWidget* w : form3.findChildren<QWidget*>()) {
+    EXPECT_NE(w->contextMenuPolicy(), Qt::CustomContextMenu) << w->objectName().toStdString();
+  }
+}
+
+TEST(AboutWindow, ClosingHidesAndKeepsTheWindow) {
+  TForm3 form3;
+  form3.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form3));
+  form3.move(200, 150);
+  const QRect where = form3.geometry();
+  EXPECT_TRUE(form3.close());
+  EXPECT_FALSE(form3.isVisible());
+  form3.show();
+  EXPECT_EQ(form3.geometry(), where);
+}
+
+}  // namespace
