@@ -11,7 +11,10 @@ ByteMap::ByteMap(const SubstitutionTable& table) {
   const std::int32_t entries = table.StoredEntries();
   std::array<std::uint32_t, 256> count{};
   for (std::int32_t i = 1; i <= entries; ++i) ++count[table.SourceChars[i]];
-  for (int b = 0; b < 256; ++b) start_[b + 1] = start_[b] + std::max<std::uint32_t>(count[b], 1);
+  for (int b = 0; b < 256; ++b) {
+    start_[b + 1] = start_[b] + std::max<std::uint32_t>(count[b], 1);
+    maxExpansion_ = std::max<std::size_t>(maxExpansion_, count[b]);
+  }
 
   targets_.resize(start_[256]);
   std::array<std::uint32_t, 256> next{};

@@ -22,6 +22,8 @@ class ByteMap {
   }
   // True when every byte yields exactly one byte.
   bool IsOneToOne() const { return targets_.size() == 256; }
+  // The most bytes one input byte yields.
+  std::size_t MaxExpansion() const { return maxExpansion_; }
   const std::array<std::uint8_t, 256>& FirstTargets() const { return first_; }
 
   // Appends the image of `input` to `out`.
@@ -31,6 +33,7 @@ class ByteMap {
   std::array<std::uint32_t, 257> start_{};
   std::vector<std::uint8_t> targets_;
   std::array<std::uint8_t, 256> first_{};
+  std::size_t maxExpansion_ = 1;
 };
 
 // Maps a stream block by block; the input ends at its first byte 26.
@@ -42,6 +45,7 @@ class StreamRecoder {
   // rest of the stream is dropped.
   void Feed(std::span<const std::uint8_t> block, std::string& out);
   bool ended() const { return ended_; }
+  std::size_t MaxExpansion() const { return map_.MaxExpansion(); }
 
  private:
   ByteMap map_;

@@ -104,7 +104,8 @@ void RemoveFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) ThrowErrno(errno);
 }
 
-FileReplacement::FileReplacement(const std::string& target) : target_(ResolvedTarget(target)) {
+FileReplacement::FileReplacement(const std::string& target, bool mayWriteDirectly)
+    : target_(ResolvedTarget(target)) {
   struct stat st {};
   const bool exists = ::stat(target_.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) ThrowErrno(EISDIR);
@@ -117,7 +118,7 @@ FileReplacement::FileReplacement(const std::string& target) : target_(ResolvedTa
       if (::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode()) != 0) ThrowErrno(errno);
       return;
     }
-    if (!FolderRefusesNewFiles(errno)) ThrowErrno(errno);
+    if (!FolderRefusesNewFiles(errno) || !mayWriteDirectly) ThrowErrno(errno);
   }
   fd_ = OpenFile(target_, O_WRONLY | O_CREAT | O_TRUNC);
 }
@@ -125,6 +126,8 @@ FileReplacement::FileReplacement(const std::string& target) : target_(ResolvedTa
 FileReplacement::~FileReplacement() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
+
+void FdSink::Write(std::span<const std::uint8_t> bytes) { WriteAll(fd_, bytes); }
 
 void FileReplacement::Write(std::span<const std::uint8_t> bytes) { WriteAll(fd_.get(), bytes); }
 

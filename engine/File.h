@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "ByteSink.h"
 #include "ByteSource.h"
 
 namespace sorvel {
@@ -46,15 +47,17 @@ class FileSource : public ByteSource {
 // Writes a file that replaces `target` whole: the bytes go to a new file
 // beside it, renamed over it by Commit(), so a failure before that leaves the
 // earlier file as it was. Where the folder takes no new file, and for targets
-// that are no regular file (a device, a pipe), the target is written directly.
-class FileReplacement {
+// that are no regular file (a device, a pipe), the target is written directly;
+// `mayWriteDirectly` false refuses the first of these instead (for a target
+// that is still being read).
+class FileReplacement : public ByteSink {
  public:
-  explicit FileReplacement(const std::string& target);
+  explicit FileReplacement(const std::string& target, bool mayWriteDirectly = true);
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
   ~FileReplacement();
 
-  void Write(std::span<const std::uint8_t> bytes);
+  void Write(std::span<const std::uint8_t> bytes) override;
   void Commit();
 
  private:

@@ -1,16 +1,12 @@
 #include "RecodeRun.h"
 
-#include <vector>
-
-#include "ByteMap.h"
 #include "EditorText.h"
 #include "Failure.h"
 #include "File.h"
+#include "RecodeStream.h"
 
 namespace sorvel {
 namespace {
-
-constexpr std::size_t kBlock = std::size_t{1} << 20;
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -31,24 +27,20 @@ class CaptionRestorer {
   bool armed_ = true;
 };
 
+class WorkFileSource : public ByteSource {
+ public:
+  explicit WorkFileSource(WorkFile& work) : work_(work) {}
+  std::size_t Read(std::span<std::uint8_t> dst) override { return ReadSome(work_.fd(), dst); }
+
+ private:
+  WorkFile& work_;
+};
+
 void WriteWorkFile(WorkFile& work, const std::string& text) {
   try {
     WriteAll(work.fd(), Bytes(text));
   } catch (const IoError&) {
     throw StreamWriteError();
-  }
-}
-
-void MapWorkFileInto(WorkFile& work, FileReplacement& output, const SubstitutionTable& table) {
-  StreamRecoder recoder(table);
-  std::vector<std::uint8_t> block(kBlock);
-  std::string mapped;
-  while (!recoder.ended()) {
-    const std::size_t n = ReadSome(work.fd(), block);
-    if (n == 0) break;
-    mapped.clear();
-    recoder.Feed(std::span(block).first(n), mapped);
-    output.Write(Bytes(mapped));
   }
 }
 
@@ -66,7 +58,8 @@ void RecodeEditorText(RecodeHost& host, const SubstitutionTable& table) {
   if (outputName.empty()) throw IoError(kIoFileNotAssigned);
   {
     FileReplacement output(outputName);
-    MapWorkFileInto(work, output, table);
+    WorkFileSource input(work);
+    RecodeStream(input, output, table);
     output.Commit();
   }
 

@@ -42,7 +42,8 @@ def write(path: Path, source: str, target: str):
 
 
 def main():
-    here = Path(__file__).resolve().parent
+    """Writes into this folder, or the folder given, and examples/tab.txt beside it."""
+    here = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent
     for short, name in SETS.items():
         write(here / f"{short}_to_cp1251.txt", name, EDITOR_SET)
         write(here / f"cp1251_to_{short}.txt", EDITOR_SET, name)

@@ -1,0 +1,3 @@
+#include "RecodeCommand.h"
+
+int main(int argc, char* argv[]) { return RunRecodeCommand(argc, argv); }

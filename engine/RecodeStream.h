@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ByteSink.h"
+#include "ByteSource.h"
+#include "SubstitutionTable.h"
+
+namespace sorvel {
+
+// Maps `input` through the table into `output` in blocks, up to the input's
+// first byte 26. Memory stays bounded whatever the input's size and however
+// far the table expands a byte.
+void RecodeStream(ByteSource& input, ByteSink& output, const SubstitutionTable& table);
+
+}  // namespace sorvel

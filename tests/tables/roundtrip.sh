@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Each ready-made table converts a sample as iconv does, and its reverse gives
+# the original bytes back; the committed tables are what generate.py makes.
+set -euo pipefail
+recode=$(readlink -f "$1")
+examples=$(readlink -f "$2")
+work=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-tables-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+sample='Съешь же ещё этих мягких французских булок, да выпей чаю.
+ЭХ, ЧУЖАК! ОБЩИЙ СЪЁМ ЦЕН ШЛЯП (ЮФТЬ) - ВДРЫЗГ! 0123456789'
+failures=0
+for set in koi8-r:KOI8-R koi8-u:KOI8-U cp866:CP866 iso-8859-5:ISO-8859-5 mac-cyrillic:MACCYRILLIC; do
+  short=${set%%:*}
+  name=${set#*:}
+  printf '%s' "$sample" | iconv -f UTF-8 -t "$name" > "$work/$short.in"
+  iconv -f "$name" -t WINDOWS-1251 "$work/$short.in" > "$work/$short.expected"
+  "$recode" -t "$examples/tables/${short}_to_cp1251.txt" -o "$work/$short.1251" "$work/$short.in"
+  "$recode" -t "$examples/tables/cp1251_to_${short}.txt" -o "$work/$short.back" "$work/$short.1251"
+  if cmp -s "$work/$short.expected" "$work/$short.1251" && cmp -s "$work/$short.in" "$work/$short.back"; then
+    echo "ok   $short"
+  else
+    echo "FAIL $short"
+    failures=$((failures + 1))
+  fi
+done
+
+mkdir "$work/tables"
+python3 "$examples/tables/generate.py" "$work/tables"
+for table in "$examples"/tables/*.txt; do
+  cmp -s "$table" "$work/tables/$(basename "$table")" || { echo "FAIL $(basename "$table") is not what generate.py makes"; failures=$((failures + 1)); }
+done
+cmp -s "$examples/tab.txt" "$examples/tables/koi8-r_to_cp1251.txt" || { echo "FAIL examples/tab.txt is not KOI8-R -> Windows-1251"; failures=$((failures + 1)); }
+[ "$failures" -eq 0 ]
