@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,14 +27,26 @@ class ByteMap {
   std::size_t MaxExpansion() const { return maxExpansion_; }
   const std::array<std::uint8_t, 256>& FirstTargets() const { return first_; }
 
-  // Appends the image of `input` to `out`.
-  void Map(std::span<const std::uint8_t> input, std::string& out) const;
+  // Appends the image of `input` to `out`; `scratch` is working room that a
+  // caller keeps between calls.
+  void Map(std::span<const std::uint8_t> input, std::string& out,
+           std::vector<std::uint8_t>& scratch) const;
 
  private:
+  void MapExpanding(std::span<const std::uint8_t> input, std::string& out) const;
+
   std::array<std::uint32_t, 257> start_{};
   std::vector<std::uint8_t> targets_;
   std::array<std::uint8_t, 256> first_{};
   std::size_t maxExpansion_ = 1;
+  // The 1:1 kernel's table: where bytes expand, a marker that no other byte
+  // maps to, so those places can be found and patched afterwards.
+  std::array<std::uint8_t, 256> lut_{};
+  std::optional<std::uint8_t> marker_;
+  // Where no byte yields more than 8: each byte's targets in one 8-byte slot,
+  // so the byte-by-byte path stores without branching.
+  static constexpr std::size_t kSlot = 8;
+  std::array<std::array<std::uint8_t, kSlot>, 256> slots_{};
 };
 
 // Maps a stream block by block; the input ends at its first byte 26.
@@ -49,6 +62,7 @@ class StreamRecoder {
 
  private:
   ByteMap map_;
+  std::vector<std::uint8_t> scratch_;
   bool ended_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "Failure.h"
 #include "FakeHost.h"
@@ -23,12 +24,17 @@ class RecodeRunTest : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(dir_.path() / "tmp");
-    previousTmp_ = getenv("TMPDIR") ? getenv("TMPDIR") : "";
+    if (const char* tmp = getenv("TMPDIR")) previousTmp_ = tmp;
     setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
   }
   void TearDown() override {
+    setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
     EXPECT_EQ(CountTempFiles(""), 0) << "the run left a file in the temporary folder";
-    setenv("TMPDIR", previousTmp_.c_str(), 1);
+    if (previousTmp_) {
+      setenv("TMPDIR", previousTmp_->c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
   }
 
   // Runs and returns the failure text, or "" when the run completed.
@@ -43,7 +49,7 @@ class RecodeRunTest : public testing::Test {
   }
 
   TempDir dir_;
-  std::string previousTmp_;
+  std::optional<std::string> previousTmp_;
   FakeHost host_;
   std::unique_ptr<SubstitutionTable> table_ = std::make_unique<SubstitutionTable>();
 };
@@ -174,7 +180,6 @@ TEST_F(RecodeRunTest, MissingTemporaryFolderIsReported) {
   setenv("TMPDIR", "/dev/full-is-no-folder", 1);
   host_.editor = "x";
   EXPECT_EQ(Run({}), "File not found");
-  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
 }
 
 }  // namespace

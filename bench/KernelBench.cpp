@@ -1,0 +1,166 @@
+#include <benchmark/benchmark.h>
+#include <x86intrin.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ByteMap.h"
+#include "ByteSource.h"
+#include "TableLoader.h"
+#include "kernels/MapKernel.h"
+
+namespace sorvel {
+namespace {
+
+std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed = 1) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> bytes(size);
+  for (auto& b : bytes) {
+    b = static_cast<std::uint8_t>(random());
+    if (b == 26) b = 27;
+  }
+  return bytes;
+}
+
+std::array<std::uint8_t, 256> ReversedLut() {
+  std::array<std::uint8_t, 256> lut{};
+  for (int b = 0; b < 256; ++b) lut[b] = static_cast<std::uint8_t>(255 - b);
+  return lut;
+}
+
+void SetBytesAndCycles(benchmark::State& state, std::size_t size, std::uint64_t tsc) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.counters["bytes_per_tsc_cycle"] =
+      static_cast<double>(state.iterations() * size) / static_cast<double>(tsc);
+}
+
+// Guards the 1:1 kernels: each against memcpy of the same buffer.
+void BM_Kernel(benchmark::State& state, const MapKernel* kernel) {
+  if (!kernel->supported()) return state.SkipWithError("not on this processor");
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
+  const auto in = RandomBytes(size);
+  std::vector<std::uint8_t> out(size);
+  const auto lut = ReversedLut();
+  const std::uint64_t start = __rdtsc();
+  for (auto _ : state) {
+    kernel->map(lut.data(), in.data(), out.data(), size);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  SetBytesAndCycles(state, size, __rdtsc() - start);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const std::size_t size = static_cast<std::size_t>(state.range(0));
+  const auto in = RandomBytes(size);
+  std::vector<std::uint8_t> out(size);
+  const std::uint64_t start = __rdtsc();
+  for (auto _ : state) {
+    std::memcpy(out.data(), in.data(), size);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  SetBytesAndCycles(state, size, __rdtsc() - start);
+}
+
+// Guards the one-to-many path: expanding bytes found by marker and patched.
+void BM_OneToMany(benchmark::State& state) {
+  const double expandingShare = static_cast<double>(state.range(0)) / 1000.0;
+  auto table = std::make_unique<SubstitutionTable>();
+  table->EntryCount = 256 + 2;
+  for (int b = 0; b < 256; ++b) {
+    table->SourceChars[b + 1] = static_cast<std::uint8_t>(b);
+    table->TargetChars[b + 1] = static_cast<std::uint8_t>(b == 200 ? 'x' : b);
+  }
+  table->SourceChars[257] = 200;  // 200 expands to three bytes
+  table->TargetChars[257] = 'y';
+  table->SourceChars[258] = 200;
+  table->TargetChars[258] = 'z';
+  std::mt19937 random(3);
+  std::vector<std::uint8_t> in = RandomBytes(128 << 10);
+  for (auto& b : in) {
+    if (b == 200) b = 201;
+    if (std::uniform_real_distribution<>(0, 1)(random) < expandingShare) b = 200;
+  }
+  const std::size_t size = in.size();
+  for (auto _ : state) {
+    StreamRecoder recoder(*table);
+    std::string out;
+    out.reserve(size * 3);
+    recoder.Feed(in, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// The definition done literally: every entry of the table for every byte.
+void BM_NaiveWholeTableScan(benchmark::State& state) {
+  const auto in = RandomBytes(128 << 10);
+  std::vector<std::uint8_t> sources(256), targets(256);
+  for (int b = 0; b < 256; ++b) {
+    sources[b] = static_cast<std::uint8_t>(b);
+    targets[b] = static_cast<std::uint8_t>(255 - b);
+  }
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    for (std::uint8_t byte : in) {
+      bool found = false;
+      for (int i = 0; i < 256; ++i) {
+        if (sources[i] == byte) {
+          out.push_back(static_cast<char>(targets[i]));
+          found = true;
+        }
+      }
+      if (!found) out.push_back(static_cast<char>(byte));
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+}
+
+// Guards the reader at the table's full capacity (and its display text).
+void BM_LoadTableAtCapacity(benchmark::State& state) {
+  std::string file = std::to_string(kTableCapacity) + "\r\n";
+  for (std::int32_t i = 0; i < kTableCapacity; ++i) {
+    file += static_cast<char>('a' + i % 26);
+    file += static_cast<char>('A' + i % 26);
+    file += " comment\r\n";
+  }
+  auto table = std::make_unique<SubstitutionTable>();
+  std::string display;
+  for (auto _ : state) {
+    MemorySource source({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
+    LoadSubstitutionTable(source, *table, display);
+    benchmark::DoNotOptimize(display.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+
+void RegisterKernels() {
+  for (const MapKernel& kernel : AllMapKernels()) {
+    benchmark::RegisterBenchmark((std::string("BM_Kernel/") + kernel.name).c_str(), BM_Kernel,
+                                 &kernel)
+        ->Arg(128 << 10)
+        ->Arg(64 << 20);
+  }
+}
+
+BENCHMARK(BM_Memcpy)->Arg(128 << 10)->Arg(64 << 20);
+BENCHMARK(BM_OneToMany)->Arg(0)->Arg(4)->Arg(500);  // per mille of expanding bytes
+BENCHMARK(BM_NaiveWholeTableScan);
+BENCHMARK(BM_LoadTableAtCapacity);
+
+}  // namespace
+}  // namespace sorvel
+
+int main(int argc, char** argv) {
+  sorvel::RegisterKernels();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
