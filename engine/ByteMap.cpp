@@ -107,6 +107,22 @@ void ByteMap::MapExpanding(std::span<const std::uint8_t> input, std::string& out
   }
 }
 
+void ByteMap::MapOneToOne(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const {
+  BestMapKernel().map(lut_.data(), in, out, n);
+}
+
+std::span<const std::uint8_t> StreamRecoder::FeedInPlace(std::span<std::uint8_t> block) {
+  if (ended_) return {};
+  const auto* stop =
+      static_cast<const std::uint8_t*>(std::memchr(block.data(), kEndOfContent, block.size()));
+  if (stop) {
+    block = block.first(static_cast<std::size_t>(stop - block.data()));
+    ended_ = true;
+  }
+  map_.MapOneToOne(block.data(), block.data(), block.size());
+  return block;
+}
+
 void StreamRecoder::Feed(std::span<const std::uint8_t> block, std::string& out) {
   if (ended_) return;
   const auto* stop =

@@ -27,6 +27,8 @@ class ByteMap {
   std::size_t MaxExpansion() const { return maxExpansion_; }
   const std::array<std::uint8_t, 256>& FirstTargets() const { return first_; }
 
+  // out[i] = image of in[i] for a 1:1 table; in and out may be one buffer.
+  void MapOneToOne(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const;
   // Appends the image of `input` to `out`; `scratch` is working room that a
   // caller keeps between calls.
   void Map(std::span<const std::uint8_t> input, std::string& out,
@@ -57,7 +59,11 @@ class StreamRecoder {
   // Appends the image of the next input block to `out`; after a byte 26 the
   // rest of the stream is dropped.
   void Feed(std::span<const std::uint8_t> block, std::string& out);
+  // For a 1:1 table: maps the block where it lies and returns the part that
+  // counts (up to a byte 26).
+  std::span<const std::uint8_t> FeedInPlace(std::span<std::uint8_t> block);
   bool ended() const { return ended_; }
+  bool IsOneToOne() const { return map_.IsOneToOne(); }
   std::size_t MaxExpansion() const { return map_.MaxExpansion(); }
 
  private:

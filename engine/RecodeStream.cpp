@@ -9,7 +9,7 @@
 namespace sorvel {
 namespace {
 
-constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+constexpr std::size_t kReadBlock = std::size_t{1024} << 10;
 constexpr std::size_t kMaxOutputBlock = std::size_t{4} << 20;
 
 }  // namespace
@@ -25,6 +25,10 @@ void RecodeStream(ByteSource& input, ByteSink& output, const SubstitutionTable& 
   while (!recoder.ended()) {
     const std::size_t n = input.Read(block);
     if (n == 0) break;
+    if (recoder.IsOneToOne()) {
+      output.Write(recoder.FeedInPlace(std::span(block).first(n)));
+      continue;
+    }
     for (std::size_t at = 0; at < n && !recoder.ended(); at += piece) {
       mapped.clear();
       recoder.Feed(std::span(block).subspan(at, std::min(piece, n - at)), mapped);
