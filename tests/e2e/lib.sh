@@ -14,16 +14,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; [ -f "$WORK/app.log" ] && cat "$WORK/app.log" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; command -v import >/dev/null && [ -n "${DISPLAY:-}" ] && import -window root "${TMPDIR:-/tmp}/sorvel-e2e-failure.png" 2>/dev/null; [ -f "$WORK/app.log" ] && cat "$WORK/app.log" >&2; exit 1; }
 
 start_display() {
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
   local n
-  read -r -t 10 n <&"$fd" || fail "Xvfb did not start"
-  export DISPLAY=":$n"
-  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  for n in $(shuf -i 100-4000 -n 20); do
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+        return 0
+      fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break  # the number was taken: try another
+      sleep 0.1
+    done
+    kill "$XVFB_PID" 2>/dev/null || true
+  done
+  fail "Xvfb did not start"
 }
 
 # Starts sorvel in $WORK and remembers its pid.
@@ -37,7 +47,7 @@ wait_window() {
   local id
   for _ in $(seq 100); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }  # mapped; let it settle
     kill -0 "$APP_PID" 2>/dev/null || fail "sorvel ended while waiting for '$1'"
     sleep 0.1
   done
@@ -67,6 +77,13 @@ wait_file() {
     sleep 0.1
   done
   fail "no file $1"
+}
+
+# The file dialog's name completer pops up on its own time and then holds the
+# keyboard; Escape closes it (and only it) when it shows.
+close_completer() {
+  sleep 1
+  if visible '^sorvel$'; then xdotool key Escape; sleep 0.3; fi
 }
 
 # Clicks at a point of a window, relative to its top-left corner.

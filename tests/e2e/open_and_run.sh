@@ -13,12 +13,13 @@ sleep 0.5
 xdotool key Down Return
 dialog=$(wait_window '^Open$')
 xdotool windowfocus --sync "$dialog" type --delay 10 "$WORK/sample-koi8r.txt"
-sleep 1   # the name field's completer pops up late; Return goes through it
+close_completer
 xdotool key Return
 sleep 0.5
+close_completer
 visible '^Open$' && fail "the open dialog is still on screen"
-# Alt with the marked letter of "&Редактировать" presses Button1.
-xdotool windowfocus --sync "$main" key alt+Cyrillic_er
+# The focus is back in Edit1, where it was before the dialog: two tabs reach Button1.
+xdotool windowfocus --sync "$main" key Tab Tab space
 wait_file "$WORK/textout.txt"
 sleep 0.5
 # The editor holds the file with CR LF line ends; the run maps those bytes.
