@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -151,7 +153,10 @@ TEST_P(RecodeRunFailure, ReportsKeepsTheEditorAndTheOldFile) {
   EXPECT_EQ(host_.caption, "&Редактировать") << "the caption before the run comes back";
   EXPECT_EQ(host_.status, "");
   EXPECT_EQ(ReadFileBytes("locked/out.txt"), "earlier");
-  EXPECT_FALSE(FileExists("locked/.out.txt.XXXXXX"));
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("."))
+        << entry.path() << " was left behind";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,6 +179,31 @@ TEST_F(RecodeRunTest, FailureAfterTheOutputKeepsTheNewCaption) {
   EXPECT_EQ(host_.caption, kIdleCaption);
   EXPECT_EQ(host_.status, kCompletedStatus);
   EXPECT_EQ(host_.editor, "x");
+}
+
+// A small file system of the test's own, where the machine allows mounting.
+bool MountSmallDisk(const char* folder) {
+  std::filesystem::create_directory(folder);
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount("tmpfs", folder, "tmpfs", 0, "size=64k") == 0;
+}
+
+TEST_F(RecodeRunTest, FullDiskKeepsTheEarlierOutputAndLeavesNothing) {
+  if (!MountSmallDisk("small")) GTEST_SKIP() << "no tmpfs mount here";
+  WriteFileBytes("small/out.txt", "earlier");
+  host_.editor = std::string(200 << 10, 'x');
+  host_.output = "small/out.txt";
+  EXPECT_EQ(Run({}), "Disk full");
+  EXPECT_EQ(ReadFileBytes("small/out.txt"), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("small"), {}), 1);
+
+  // The work file on the full disk: its write fails.
+  setenv("TMPDIR", "small", 1);
+  EXPECT_EQ(Run({}), "Stream write error");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("small"), {}), 1);
+  setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+  umount2("small", MNT_DETACH);
 }
 
 TEST_F(RecodeRunTest, MissingTemporaryFolderIsReported) {

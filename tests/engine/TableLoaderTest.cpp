@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -181,6 +185,58 @@ TEST(TableLoader, ReadsAFileAndReportsAMissingOne) {
   EXPECT_EQ(table.EntryCount, 0);
   EXPECT_EQ(display, "");
 }
+
+struct FileFaultCase {
+  const char* name;
+  std::function<void()> makeTable;  // writes "tab.txt" in the current folder
+  std::string failure;
+};
+void PrintTo(const FileFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class TableFileFaults : public testing::TestWithParam<FileFaultCase> {};
+
+TEST_P(TableFileFaults, ReportedQuicklyWithTheTableInBounds) {
+  TempDir dir;
+  GetParam().makeTable();
+  auto table = std::make_unique<SubstitutionTable>();
+  std::string display;
+  std::string failure;
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    LoadSubstitutionTableFile("tab.txt", *table, display);
+  } catch (const Failure& f) {
+    failure = f.what();
+  }
+  EXPECT_EQ(failure, GetParam().failure);
+  EXPECT_LE(table->EntryCount, kTableCapacity);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TableFileFaults,
+    testing::Values(FileFaultCase{"Unreadable",
+                                  [] {
+                                    WriteFileBytes("tab.txt", "1\r\nab\r\n");
+                                    chmod("tab.txt", 0);
+                                  },
+                                  "File access denied"},
+                    FileFaultCase{"Folder", [] { std::filesystem::create_directory("tab.txt"); },
+                                  "Invalid filename"},
+                    FileFaultCase{"BinaryGarbage",
+                                  [] {
+                                    std::string bytes(4096, '\0');
+                                    for (std::size_t i = 0; i < bytes.size(); ++i)
+                                      bytes[i] = char(i * 131 + 7);
+                                    WriteFileBytes("tab.txt", "\xff\xfe" + bytes);
+                                  },
+                                  "Invalid numeric input"},
+                    FileFaultCase{"TenMegabytesOfDigits",
+                                  [] { WriteFileBytes("tab.txt", std::string(10 << 20, '7')); },
+                                  "Invalid numeric input"},
+                    FileFaultCase{"CountFarAboveCapacity",
+                                  [] { WriteFileBytes("tab.txt", "2000000000\r\nab\r\n"); },
+                                  TableOverCapacityText(2000000000)}),
+    [](const testing::TestParamInfo<FileFaultCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace sorvel
