@@ -112,15 +112,20 @@ void ByteMap::MapOneToOne(const std::uint8_t* in, std::uint8_t* out, std::size_t
 }
 
 std::span<const std::uint8_t> StreamRecoder::FeedInPlace(std::span<std::uint8_t> block) {
-  if (ended_) return {};
-  const auto* stop =
-      static_cast<const std::uint8_t*>(std::memchr(block.data(), kEndOfContent, block.size()));
-  if (stop) {
-    block = block.first(static_cast<std::size_t>(stop - block.data()));
-    ended_ = true;
+  // Search and map piece by piece, each piece while it is still in the cache.
+  constexpr std::size_t kPiece = 16 << 10;
+  std::size_t done = 0;
+  while (!ended_ && done < block.size()) {
+    const std::span<std::uint8_t> piece =
+        block.subspan(done, std::min(kPiece, block.size() - done));
+    const auto* stop =
+        static_cast<const std::uint8_t*>(std::memchr(piece.data(), kEndOfContent, piece.size()));
+    const std::size_t length = stop ? static_cast<std::size_t>(stop - piece.data()) : piece.size();
+    map_.MapOneToOne(piece.data(), piece.data(), length);
+    done += length;
+    ended_ = stop != nullptr;
   }
-  map_.MapOneToOne(block.data(), block.data(), block.size());
-  return block;
+  return block.first(done);
 }
 
 void StreamRecoder::Feed(std::span<const std::uint8_t> block, std::string& out) {

@@ -9,7 +9,7 @@
 namespace sorvel {
 namespace {
 
-constexpr std::size_t kReadBlock = std::size_t{1024} << 10;
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 constexpr std::size_t kMaxOutputBlock = std::size_t{4} << 20;
 
 }  // namespace
