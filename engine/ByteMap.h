@@ -25,7 +25,6 @@ class ByteMap {
   bool IsOneToOne() const { return targets_.size() == 256; }
   // The most bytes one input byte yields.
   std::size_t MaxExpansion() const { return maxExpansion_; }
-  const std::array<std::uint8_t, 256>& FirstTargets() const { return first_; }
 
   // out[i] = image of in[i] for a 1:1 table; in and out may be one buffer.
   void MapOneToOne(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const;

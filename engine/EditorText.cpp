@@ -14,7 +14,17 @@ namespace {
 
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 
-}  // namespace
+// Lone CR and lone LF become CR LF, across block ends; a byte 0 ends the text.
+class EditorLineEnds {
+ public:
+  // Appends the normalised block to `out`; false once a byte 0 ended the text.
+  bool Feed(const char* data, std::size_t size, std::string& out);
+  void Finish(std::string& out);
+
+ private:
+  bool pendingCr_ = false;
+  bool ended_ = false;
+};
 
 bool EditorLineEnds::Feed(const char* data, std::size_t size, std::string& out) {
   for (std::size_t i = 0; i < size && !ended_; ++i) {
@@ -39,6 +49,8 @@ void EditorLineEnds::Finish(std::string& out) {
   if (pendingCr_) out += "\r\n";
   pendingCr_ = false;
 }
+
+}  // namespace
 
 std::string ReadEditorTextFile(const std::string& path) {
   UniqueFd fd;

@@ -17,16 +17,4 @@ std::string ReadEditorTextFile(const std::string& path);
 // Throws "Cannot create file" naming `path`, or "Stream write error".
 void WriteEditorTextFile(const std::string& path, const std::string& text);
 
-// The line-end rule on its own, for text already in memory.
-class EditorLineEnds {
- public:
-  // Appends the normalised block to `out`; false once a byte 0 ended the text.
-  bool Feed(const char* data, std::size_t size, std::string& out);
-  void Finish(std::string& out);
-
- private:
-  bool pendingCr_ = false;
-  bool ended_ = false;
-};
-
 }  // namespace sorvel

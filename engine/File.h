@@ -38,7 +38,6 @@ class FileSource : public ByteSource {
  public:
   explicit FileSource(UniqueFd fd) : fd_(std::move(fd)) {}
   std::size_t Read(std::span<std::uint8_t> dst) override { return ReadSome(fd_.get(), dst); }
-  void Close() { fd_.Close(); }
 
  private:
   UniqueFd fd_;

@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
 #include <QFile>
@@ -233,7 +233,8 @@ void TForm1::FormCreate() {
 
 void TForm1::ToolButton4Click() {
   if (!lastOpened_.isEmpty()) OpenDialog1->selectFile(lastOpened_);
-  if (ExecFileDialog(OpenDialog1) == QDialog::Accepted) lastOpened_ = OpenDialog1->selectedFiles().value(0);
+  if (ExecFileDialog(OpenDialog1) == QDialog::Accepted)
+    lastOpened_ = OpenDialog1->selectedFiles().value(0);
 }
 
 void TForm1::OpenDialog1CanClose(const QString& fileName) {
