@@ -60,9 +60,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateDialogs();
   ConnectCommands();
   ConnectEditActions();
-  for (QWidget* w : WatchedWidgets()) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
+  for (QWidget* w : WatchedWidgets()) w->installEventFilter(this);
+  for (QWidget* w : QList<QWidget*>{ui.Label1, ui.Label2, ui.Label5, ui.centralwidget}) {
+    w->setMouseTracking(true);  // pointer moves without a button held
   }
   RunGuarded([this] { FormCreate(); });
 }
@@ -78,7 +78,8 @@ TForm1::~TForm1() {
 }
 
 QList<QWidget*> TForm1::WatchedWidgets() const {
-  return {ui.Label1, ui.Label2, ui.Label5, ui.centralwidget};
+  return {ui.Label1,   ui.Label2,   ui.Label5,   ui.centralwidget, ToolButton1,
+          ToolButton2, ToolButton3, ToolButton4, ToolButton5};
 }
 
 void TForm1::CreatePopupMenu() {
@@ -182,6 +183,7 @@ void TForm1::UpdateEditActions() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && qobject_cast<QToolButton*>(watched)) return true;
   if (watched == ui.centralwidget && event->type() == QEvent::Resize) FollowClientAreaSize();
   if (event->type() == QEvent::MouseMove) {
     if (watched == ui.Label1) RunGuarded([this] { Label1MouseMove(); });

@@ -50,7 +50,8 @@ class TForm1 : public QMainWindow, public sorvel::RecodeHost {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The link-like labels and the window surface, whose events this filters.
+  // The link-like labels, the window surface and the tool buttons, whose
+  // events this filters.
   QList<QWidget*> WatchedWidgets() const;
   void CreatePopupMenu();
   void CreateDialogs();

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "MainWindowFixture.h"
 
@@ -109,6 +110,9 @@ TEST_F(MainWindowLayout, ToolBarHasFiveImageOnlyButtons) {
     EXPECT_EQ(button->width(), 23) << name;
     EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << name;
+    QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button, &hint);
+    EXPECT_FALSE(QToolTip::isVisible()) << name << " shows its hint";
     left += 23;
   }
 }
