@@ -45,11 +45,12 @@ run() {  # name, then one command per tool
   python3 - "$name" "$json" <<'PY'
 import json, sys
 results = json.load(open(sys.argv[2]))["results"]
-cat = next(r["mean"] for r in results if r["command"].startswith("cat"))
+cat = next(r for r in results if r["command"].startswith("cat"))
 print(f"\n{sys.argv[1]}")
 for r in results:
     tool = r['command'].split()[0].rsplit('/', 1)[-1]
-    print(f"  {tool:14s} {r['mean']*1000:8.1f} ms ± {r['stddev']*1000:5.1f}  {r['mean']/cat:5.2f} x cat")
+    print(f"  {tool:14s} mean {r['mean']*1000:7.1f} ms ± {r['stddev']*1000:5.1f} ({r['mean']/cat['mean']:5.2f} x cat)"
+          f"  median {r['median']*1000:7.1f} ms ({r['median']/cat['median']:5.2f} x cat)")
 PY
 }
 
