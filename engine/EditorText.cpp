@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 
 #include <optional>
-#include <vector>
 
 #include "Failure.h"
 #include "File.h"
+#include "PageBuffer.h"
 
 namespace sorvel {
 namespace {
@@ -68,11 +68,11 @@ std::string ReadEditorTextFile(const std::string& path) {
   std::string text;
   if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size));
   EditorLineEnds lineEnds;
-  std::vector<char> block(kReadBlock);
+  PageBuffer buffer(kReadBlock);
   for (;;) {
-    const std::size_t n =
-        ReadSome(fd.get(), {reinterpret_cast<std::uint8_t*>(block.data()), block.size()});
-    if (n == 0 || !lineEnds.Feed(block.data(), n, text)) break;
+    const std::size_t n = ReadSome(fd.get(), buffer.span());
+    if (n == 0 || !lineEnds.Feed(reinterpret_cast<const char*>(buffer.span().data()), n, text))
+      break;
     if (text.size() > kMemoCapacity) throw TextExceedsMemoCapacity();
   }
   lineEnds.Finish(text);

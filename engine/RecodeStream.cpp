@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "ByteMap.h"
+#include "PageBuffer.h"
 
 namespace sorvel {
 namespace {
@@ -19,19 +19,20 @@ void RecodeStream(ByteSource& input, ByteSink& output, const SubstitutionTable& 
   // An input piece whose image always fits the output block.
   const std::size_t piece =
       std::clamp<std::size_t>(kMaxOutputBlock / recoder.MaxExpansion(), 1, kReadBlock);
-  std::vector<std::uint8_t> block(kReadBlock);
+  PageBuffer buffer(kReadBlock);
+  const std::span<std::uint8_t> block = buffer.span();
   std::string mapped;
   mapped.reserve(std::max(kReadBlock, kMaxOutputBlock));
   while (!recoder.ended()) {
     const std::size_t n = input.Read(block);
     if (n == 0) break;
     if (recoder.IsOneToOne()) {
-      output.Write(recoder.FeedInPlace(std::span(block).first(n)));
+      output.Write(recoder.FeedInPlace(block.first(n)));
       continue;
     }
     for (std::size_t at = 0; at < n && !recoder.ended(); at += piece) {
       mapped.clear();
-      recoder.Feed(std::span(block).subspan(at, std::min(piece, n - at)), mapped);
+      recoder.Feed(block.subspan(at, std::min(piece, n - at)), mapped);
       output.Write({reinterpret_cast<const std::uint8_t*>(mapped.data()), mapped.size()});
     }
   }
