@@ -26,10 +26,9 @@ ByteMap::ByteMap(const SubstitutionTable& table) {
   std::array<bool, 256> produced{};
   for (int b = 0; b < 256; ++b) {
     if (count[b] == 0) targets_[start_[b]] = static_cast<std::uint8_t>(b);
-    first_[b] = targets_[start_[b]];
-    if (count[b] <= 1) produced[first_[b]] = true;
+    lut_[b] = targets_[start_[b]];
+    if (count[b] <= 1) produced[lut_[b]] = true;
   }
-  lut_ = first_;
   if (IsOneToOne()) return;
   if (maxExpansion_ <= kSlot) {
     for (int b = 0; b < 256; ++b) {

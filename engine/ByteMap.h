@@ -38,7 +38,6 @@ class ByteMap {
 
   std::array<std::uint32_t, 257> start_{};
   std::vector<std::uint8_t> targets_;
-  std::array<std::uint8_t, 256> first_{};
   std::size_t maxExpansion_ = 1;
   // The 1:1 kernel's table: where bytes expand, a marker that no other byte
   // maps to, so those places can be found and patched afterwards.

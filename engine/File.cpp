@@ -127,8 +127,6 @@ FileReplacement::~FileReplacement() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
 }
 
-void FdSink::Write(std::span<const std::uint8_t> bytes) { WriteAll(fd_, bytes); }
-
 void FileReplacement::Write(std::span<const std::uint8_t> bytes) { WriteAll(fd_.get(), bytes); }
 
 void FileReplacement::Commit() {

@@ -34,13 +34,23 @@ std::size_t ReadSome(int fd, std::span<std::uint8_t> dst);
 void WriteAll(int fd, std::span<const std::uint8_t> bytes);
 void RemoveFile(const std::string& path);
 
-class FileSource : public ByteSource {
+// Reads and writes a descriptor that something else owns.
+class FdSource : public ByteSource {
  public:
-  explicit FileSource(UniqueFd fd) : fd_(std::move(fd)) {}
-  std::size_t Read(std::span<std::uint8_t> dst) override { return ReadSome(fd_.get(), dst); }
+  explicit FdSource(int fd) : fd_(fd) {}
+  std::size_t Read(std::span<std::uint8_t> dst) override { return ReadSome(fd_, dst); }
 
  private:
-  UniqueFd fd_;
+  int fd_;
+};
+
+class FdSink : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  void Write(std::span<const std::uint8_t> bytes) override { WriteAll(fd_, bytes); }
+
+ private:
+  int fd_;
 };
 
 // Writes a file that replaces `target` whole: the bytes go to a new file

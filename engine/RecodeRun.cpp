@@ -27,15 +27,6 @@ class CaptionRestorer {
   bool armed_ = true;
 };
 
-class WorkFileSource : public ByteSource {
- public:
-  explicit WorkFileSource(WorkFile& work) : work_(work) {}
-  std::size_t Read(std::span<std::uint8_t> dst) override { return ReadSome(work_.fd(), dst); }
-
- private:
-  WorkFile& work_;
-};
-
 void WriteWorkFile(WorkFile& work, const std::string& text) {
   try {
     WriteAll(work.fd(), Bytes(text));
@@ -58,7 +49,7 @@ void RecodeEditorText(RecodeHost& host, const SubstitutionTable& table) {
   if (outputName.empty()) throw IoError(kIoFileNotAssigned);
   {
     FileReplacement output(outputName);
-    WorkFileSource input(work);
+    FdSource input(work.fd());
     RecodeStream(input, output, table);
     output.Commit();
   }

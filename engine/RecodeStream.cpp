@@ -21,8 +21,7 @@ void RecodeStream(ByteSource& input, ByteSink& output, const SubstitutionTable& 
       std::clamp<std::size_t>(kMaxOutputBlock / recoder.MaxExpansion(), 1, kReadBlock);
   PageBuffer buffer(kReadBlock);
   const std::span<std::uint8_t> block = buffer.span();
-  std::string mapped;
-  mapped.reserve(std::max(kReadBlock, kMaxOutputBlock));
+  std::string mapped;  // only tables that expand bytes need it
   while (!recoder.ended()) {
     const std::size_t n = input.Read(block);
     if (n == 0) break;

@@ -47,7 +47,8 @@ void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table
                                std::string& displayText) {
   table.Clear();
   displayText.clear();
-  FileSource file(OpenFile(path, O_RDONLY));
+  const UniqueFd fd = OpenFile(path, O_RDONLY);
+  FdSource file(fd.get());
   LoadSubstitutionTable(file, table, displayText);
 }
 

@@ -104,18 +104,19 @@ bool SameFile(int fd, const std::string& path) {
          a.st_ino == b.st_ino;
 }
 
-// Reads a descriptor, naming the input in its failures.
+// Passes reads on, naming the input in their failures.
 class InputSource : public sorvel::ByteSource {
  public:
-  InputSource(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  InputSource(sorvel::ByteSource& source, std::string name)
+      : source_(source), name_(std::move(name)) {}
   std::size_t Read(std::span<std::uint8_t> dst) override {
     std::size_t n = 0;
-    AboutFile(name_, [&] { n = sorvel::ReadSome(fd_, dst); });
+    AboutFile(name_, [&] { n = source_.Read(dst); });
     return n;
   }
 
  private:
-  int fd_;
+  sorvel::ByteSource& source_;
   std::string name_;
 };
 
@@ -138,7 +139,8 @@ void Recode(const Options& options, const sorvel::SubstitutionTable& table) {
     AboutFile(options.input, [&] { inputFile = sorvel::OpenFile(options.input, O_RDONLY); });
   }
   const int inputFd = options.input == "-" ? STDIN_FILENO : inputFile.get();
-  InputSource input(inputFd, options.input == "-" ? "standard input" : options.input);
+  sorvel::FdSource inputReader(inputFd);
+  InputSource input(inputReader, options.input == "-" ? "standard input" : options.input);
 
   if (options.output == "-") {
     sorvel::FdSink standardOutput(STDOUT_FILENO);
