@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include "SignalCleanup.h"
+#include "StandardDescriptors.h"
 #include "Unit1.h"
 #include "Unit3.h"
 
 int main(int argc, char* argv[]) {
+  sorvel::GuardStandardDescriptors();
+  sorvel::InstallSignalCleanup();
   QApplication application(argc, argv);
   TForm1 Form1;  // its creation handler loads the table before any window shows
   TForm3 Form3;

@@ -5,8 +5,9 @@
 
 #include <optional>
 
+#include "Descriptor.h"
 #include "Failure.h"
-#include "File.h"
+#include "FileReplacement.h"
 #include "PageBuffer.h"
 
 namespace sorvel {

@@ -1,9 +1,11 @@
 #include "RecodeRun.h"
 
+#include "Descriptor.h"
 #include "EditorText.h"
 #include "Failure.h"
-#include "File.h"
+#include "FileReplacement.h"
 #include "RecodeStream.h"
+#include "WorkFile.h"
 
 namespace sorvel {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 
+#include "Descriptor.h"
 #include "Failure.h"
-#include "File.h"
 #include "TableTextReader.h"
 
 namespace sorvel {

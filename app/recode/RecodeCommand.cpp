@@ -5,14 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "Descriptor.h"
 #include "Failure.h"
-#include "File.h"
+#include "FileReplacement.h"
 #include "RecodeStream.h"
+#include "StandardDescriptors.h"
 #include "TableLoader.h"
 
 namespace {
@@ -133,7 +136,15 @@ class OutputSink : public sorvel::ByteSink {
   std::string name_;
 };
 
+// A standard stream that was closed when the program started is reported, not
+// read or written as the /dev/null that holds its place.
+void RefuseClosedStandardStream(int fd, const char* name) {
+  if (sorvel::WasClosedAtStart(fd)) AboutFile(name, [] { sorvel::ThrowErrno(EBADF); });
+}
+
 void Recode(const Options& options, const sorvel::SubstitutionTable& table) {
+  if (options.input == "-") RefuseClosedStandardStream(STDIN_FILENO, "standard input");
+  if (options.output == "-") RefuseClosedStandardStream(STDOUT_FILENO, "standard output");
   sorvel::UniqueFd inputFile;
   if (options.input != "-") {
     AboutFile(options.input, [&] { inputFile = sorvel::OpenFile(options.input, O_RDONLY); });
@@ -148,17 +159,21 @@ void Recode(const Options& options, const sorvel::SubstitutionTable& table) {
     sorvel::RecodeStream(input, output, table);
     return;
   }
-  // The input may be the output: it is read whole before the new file takes its place.
-  const bool inPlace = SameFile(inputFd, options.output);
+  // The input may be the output: it is read whole before the new file takes its
+  // place, and then the old file is the only copy of the data until the new one
+  // is on the disk.
+  const sorvel::WriteRules rules{.syncToDisk = SameFile(inputFd, options.output),
+                                 .mayWriteToPipe = true};
   std::unique_ptr<sorvel::FileReplacement> file;
   AboutFile(options.output,
-            [&] { file = std::make_unique<sorvel::FileReplacement>(options.output, !inPlace); });
+            [&] { file = std::make_unique<sorvel::FileReplacement>(options.output, rules); });
   OutputSink output(*file, options.output);
   sorvel::RecodeStream(input, output, table);
   AboutFile(options.output, [&] { file->Commit(); });
 }
 
 void ShowTable(const std::string& displayText) {
+  RefuseClosedStandardStream(STDOUT_FILENO, "standard output");
   sorvel::FdSink standardOutput(STDOUT_FILENO);
   OutputSink(standardOutput, "standard output")
       .Write({reinterpret_cast<const std::uint8_t*>(displayText.data()), displayText.size()});

@@ -1,3 +1,9 @@
 #include "RecodeCommand.h"
+#include "SignalCleanup.h"
+#include "StandardDescriptors.h"
 
-int main(int argc, char* argv[]) { return RunRecodeCommand(argc, argv); }
+int main(int argc, char* argv[]) {
+  sorvel::GuardStandardDescriptors();
+  sorvel::InstallSignalCleanup();
+  return RunRecodeCommand(argc, argv);
+}

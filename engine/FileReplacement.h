@@ -1,0 +1,58 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "ByteSink.h"
+#include "Descriptor.h"
+#include "TempFile.h"
+#include "WorkFile.h"
+
+namespace sorvel {
+
+struct WriteRules {
+  // The new content reaches the disk before it takes the old content's place
+  // (and the folder after a rename): for writes that destroy the only copy.
+  bool syncToDisk = true;
+  // A pipe or socket as the target is written into, as a shell's ">" would;
+  // otherwise it is refused, so that a window never waits for a reader.
+  bool mayWriteToPipe = false;
+};
+
+// Writes the file a user names, as a direct write would be allowed to, with
+// the old content kept intact until the new one is complete: see the rules in
+// FileReplacement.cpp. Every failure, and the destructor without Commit(),
+// leaves the old file as it was and no temporary file behind.
+class FileReplacement : public ByteSink {
+ public:
+  explicit FileReplacement(const std::string& target, WriteRules rules = {});
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  void Write(std::span<const std::uint8_t> bytes) override;
+  void Commit();
+
+ private:
+  enum class Way { kRename, kInPlace, kDirect };
+
+  void OpenTarget(bool isLink);
+  bool PrepareRename(const struct stat* old);
+  void PrepareInPlace();
+  void CopyIntoTarget(int from);
+  void SyncFolder();
+  int WriteFd() const;
+
+  std::string target_;
+  WriteRules rules_;
+  Way way_ = Way::kRename;
+  UniqueFd target_fd_;           // the existing file, opened as a direct write opens it
+  bool createAtCommit_ = false;  // a dangling link: the file it names is created at the end
+  UniqueFd folder_;
+  std::optional<TempFile> next_;    // the new file beside the target, renamed over it
+  std::optional<WorkFile> staged_;  // the whole new content, before it is written in place
+};
+
+}  // namespace sorvel
