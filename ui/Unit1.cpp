@@ -10,8 +10,10 @@
 #include <QToolButton>
 #include <limits>
 
+#include "DottedFocusStyle.h"
 #include "EditorText.h"
 #include "FontSubstitutes.h"
+#include "PlatformKeys.h"
 #include "Shell.h"
 #include "TableLoader.h"
 #include "Unit3.h"
@@ -56,6 +58,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   memoColours.setColor(QPalette::Text, Qt::black);
   ui.Memo1->setPalette(memoColours);
 
+  SetUpKeyboard();
   CreatePopupMenu();
   CreateDialogs();
   ConnectCommands();
@@ -80,6 +83,17 @@ TForm1::~TForm1() {
 QList<QWidget*> TForm1::WatchedWidgets() const {
   return {ui.Label1,   ui.Label2,   ui.Label5,   ui.centralwidget, ToolButton1,
           ToolButton2, ToolButton3, ToolButton4, ToolButton5};
+}
+
+void TForm1::SetUpKeyboard() {
+  ui.Memo1->setTabChangesFocus(true);
+  for (QWidget* field : QList<QWidget*>{ui.Memo1, ui.Edit1, ui.Edit2, ui.Edit3})
+    IgnoreUnmatchedAltChords(field);
+  auto* focusStyle = new DottedFocusStyle(this);
+  for (QPushButton* button : {ui.Button1, ui.Button2}) {
+    PressOnEnter(button);
+    button->setStyle(focusStyle);
+  }
 }
 
 void TForm1::CreatePopupMenu() {

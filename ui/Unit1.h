@@ -53,6 +53,7 @@ class TForm1 : public QMainWindow, public sorvel::RecodeHost {
   // The link-like labels, the window surface and the tool buttons, whose
   // events this filters.
   QList<QWidget*> WatchedWidgets() const;
+  void SetUpKeyboard();
   void CreatePopupMenu();
   void CreateDialogs();
   void ConnectCommands();

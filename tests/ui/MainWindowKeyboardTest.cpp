@@ -1,0 +1,109 @@
+#include <QTimer>
+
+#include "MainWindowFixture.h"
+
+namespace {
+
+class MainWindowKeyboard : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    form1_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form1_.get()));
+  }
+  QPushButton* Button(const char* name) const { return Child<QPushButton>(name); }
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+  QString FocusedName() const { return Focused() ? Focused()->objectName() : QString(); }
+
+  // Alt with a letter, sent the way the window system sends it: the key of the
+  // capital letter, the text of the small one; shortcuts have the first turn.
+  static void AltChord(QWidget* to, QChar letter) {
+    QTest::sendKeyEvent(QTest::Click, to, static_cast<Qt::Key>(letter.toUpper().unicode()),
+                        QString(letter), Qt::AltModifier);
+  }
+};
+
+TEST_F(MainWindowKeyboard, TabAndShiftTabWalkTheTabOrderAndLeaveTheEditor) {
+  Memo1()->setPlainText(QStringLiteral("x"));
+  Edit("Edit1")->setFocus();
+  QStringList forward;
+  for (int i = 0; i < 6; ++i) {
+    forward << FocusedName();
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(forward, (QStringList{"Edit1", "Edit2", "Button1", "Memo1", "Button2", "Edit1"}));
+
+  Memo1()->setFocus();
+  QTest::keyClick(Memo1(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(FocusedName(), QStringLiteral("Button1"));
+
+  Edit("Edit3")->show();  // shown, it takes its place between Button1 and Memo1
+  Memo1()->setFocus();
+  QTest::keyClick(Memo1(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(FocusedName(), QStringLiteral("Edit3"));
+  QTest::keyClick(Focused(), Qt::Key_Tab);
+  QTest::keyClick(Focused(), Qt::Key_Tab);
+  EXPECT_EQ(FocusedName(), QStringLiteral("Button2"));
+
+  EXPECT_EQ(form1_->EditorText(), "x") << "no tab character went into the text";
+}
+
+TEST_F(MainWindowKeyboard, AltChordsWithoutAnAcceleratorChangeNoText) {
+  Memo1()->setPlainText(QStringLiteral("m"));
+  Button("Button1")->click();  // after a run the button has no accelerator any more
+  ASSERT_EQ(Button("Button1")->text(), QStringLiteral("Редактировать"));
+  ASSERT_EQ(form1_->EditorText(), "m");
+  for (QWidget* field : {static_cast<QWidget*>(Memo1()), static_cast<QWidget*>(Edit("Edit2"))}) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+    for (QChar letter : QStringLiteral("qzр")) AltChord(field, letter);
+    QTest::keyClicks(field, QStringLiteral("w"));  // plain keys still type
+  }
+  EXPECT_EQ(form1_->EditorText(), "mw");
+  EXPECT_EQ(Edit("Edit2")->text(), QStringLiteral("textout.txtw"));
+}
+
+TEST_F(MainWindowKeyboard, AnAltChordThatMatchesAnAcceleratorStillPressesTheButton) {
+  Memo1()->setPlainText(QStringLiteral("a"));
+  Edit("Edit2")->setFocus();
+  AltChord(Edit("Edit2"), QChar(u'р'));
+  // The button shows itself pressed for a moment before it clicks.
+  for (int waited = 0; !FileExists("textout.txt") && waited < 3000; waited += 20) QTest::qWait(20);
+  EXPECT_EQ(ReadFileBytes("textout.txt"), "b") << "Alt+Р runs";
+  EXPECT_EQ(Edit("Edit2")->text(), QStringLiteral("textout.txt"));
+}
+
+TEST_F(MainWindowKeyboard, EnterKeypadEnterAndSpacePressTheFocusedButton) {
+  Memo1()->setPlainText(QStringLiteral("aa"));
+  Edit("Edit2")->setFocus();
+  QTest::keyClick(Edit("Edit2"), Qt::Key_Return);
+  Memo1()->setFocus();
+  QTest::keyClick(Memo1(), Qt::Key_Return);
+  EXPECT_FALSE(FileExists("textout.txt")) << "there is no default button";
+  EXPECT_EQ(form1_->EditorText(), "\r\naa") << "in the editor Enter is a line break";
+
+  Memo1()->setPlainText(QStringLiteral("aa"));
+
+  Button("Button1")->setFocus();
+  QTest::keyClick(Button("Button1"), Qt::Key_Return);
+  EXPECT_EQ(ReadFileBytes("textout.txt"), "bb");
+  QTest::keyClick(Button("Button1"), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(ReadFileBytes("textout.txt"), "cc");
+  Memo1()->setPlainText(QStringLiteral("a"));
+  QTest::keyClick(Button("Button1"), Qt::Key_Space);
+  EXPECT_EQ(ReadFileBytes("textout.txt"), "b");
+  EXPECT_EQ(form1_->EditorText(), "b");
+}
+
+TEST_F(MainWindowKeyboard, EnterOnTheExitButtonEndsTheProgram) {
+  Button("Button2")->setFocus();
+  QTimer::singleShot(0, form1_.get(),
+                     [this] { QTest::keyClick(Button("Button2"), Qt::Key_Return); });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(1); });
+  giveUp.start(5000);
+  EXPECT_EQ(QApplication::exec(), 0);
+}
+
+}  // namespace
