@@ -1,0 +1,55 @@
+#include "ChainMap.h"
+
+#include <algorithm>
+
+#include "TableTextReader.h"
+
+namespace sorvel {
+
+ChainMap::ChainMap() {
+  for (std::size_t b = 0; b < 256; ++b) {
+    images_[b] = std::string(1, static_cast<char>(b));
+    lut_[b] = static_cast<std::uint8_t>(b);
+  }
+}
+
+void ChainMap::Then(const ByteMap& map) {
+  oneToOne_ = true;
+  for (std::size_t b = 0; b < 256; ++b) {
+    // The input's own byte 26 ends it before any table sees it.
+    if (b == kEndOfContent) continue;
+    std::string image;
+    bool ends = ends_[b];
+    for (const char c : images_[b]) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      if (byte == kEndOfContent) {
+        ends = true;
+        break;
+      }
+      const auto targets = map.TargetsOf(byte);
+      image.append(targets.begin(), targets.end());
+    }
+    images_[b] = std::move(image);
+    ends_[b] = ends;
+    oneToOne_ = oneToOne_ && images_[b].size() == 1 && !ends;
+    lut_[b] = images_[b].empty() ? 0 : static_cast<std::uint8_t>(images_[b][0]);
+  }
+}
+
+void ChainMap::Apply(std::span<const std::uint8_t> input, std::string& out) const {
+  const auto stop = std::find(input.begin(), input.end(), kEndOfContent);
+  input = input.first(static_cast<std::size_t>(stop - input.begin()));
+  if (oneToOne_) {
+    const std::size_t at = out.size();
+    out.resize(at + input.size());
+    std::transform(input.begin(), input.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
+                   [this](std::uint8_t b) { return static_cast<char>(lut_[b]); });
+    return;
+  }
+  for (const std::uint8_t b : input) {
+    out += images_[b];
+    if (ends_[b]) return;
+  }
+}
+
+}  // namespace sorvel

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sorvel {
+
+// How much a text looks like Russian or Ukrainian in Windows-1251.
+struct TextScore {
+  // Log-likelihood ratio against random bytes, in bits: positive for text the
+  // model expects, about 4 bits per byte for ordinary prose.
+  double bits = 0;
+  std::size_t bytes = 0;
+  std::size_t cyrillicLetters = 0;
+  std::size_t latinLetters = 0;
+  std::string language;  // the language that scored best: "ru" or "uk"
+};
+
+// Bigram costs over symbols: each Cyrillic letter (by case), common marks, and
+// classes (space, digit, Latin, other), one cost table per language. Made by
+// engine/guess/train_model.py; the build embeds the file.
+class CharModel {
+ public:
+  // Throws std::invalid_argument when `blob` is not a model.
+  explicit CharModel(std::span<const std::uint8_t> blob);
+  static const CharModel& Embedded();
+
+  TextScore Score(std::span<const std::uint8_t> text) const;
+  std::size_t SymbolCount() const { return symbols_; }
+  std::size_t LanguageCount() const { return languages_.size(); }
+
+ private:
+  struct Language {
+    std::string name;
+    std::span<const std::uint8_t> costs;  // [previous * symbols + next], eighths of a bit
+  };
+  std::size_t symbols_ = 0;
+  std::uint8_t space_ = 0;
+  std::uint8_t sentenceSpace_ = 0;
+  std::span<const std::uint8_t> symbolOf_;  // 256 bytes
+  std::span<const std::uint8_t> flags_;     // one per symbol
+  std::vector<Language> languages_;
+};
+
+}  // namespace sorvel

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace sorvel {
+
+// The bytes of engine/guess/cyrillic.model, embedded by the build.
+std::span<const std::uint8_t> EmbeddedModelBlob();
+
+}  // namespace sorvel

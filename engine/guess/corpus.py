@@ -1,0 +1,69 @@
+"""The texts the guessing model learns from and is measured on.
+
+Russian: the sayings of the fortunes-ru package, one text per saying.
+Ukrainian: the translated messages of the installed programs (the uk .mo files).
+A saying belongs to the held-out set by a hash of its text, so training and
+measuring never share one, and the split is the same on every machine.
+"""
+import glob
+import re
+import struct
+import zlib
+from pathlib import Path
+
+FORTUNES = "/usr/share/games/fortunes/ru"
+UKRAINIAN_MESSAGES = "/usr/share/locale/uk/LC_MESSAGES"
+HELD_OUT_ONE_IN = 5  # one saying in five is kept for measuring
+
+
+def _sayings(path):
+    text = Path(path).read_text(encoding="utf-8", errors="replace")
+    for saying in text.split("\n%\n"):
+        lines = [line for line in saying.splitlines() if line.strip() and line.strip() != "%"]
+        # The attribution line ("-- Author") is a name, not prose.
+        lines = [line for line in lines if not line.strip().startswith("--")]
+        saying = " ".join(" ".join(lines).split())
+        if saying:
+            yield saying
+
+
+def russian_sayings():
+    """Every distinct saying as (text, held_out)."""
+    seen = set()
+    for path in sorted(glob.glob(FORTUNES + "/*.u8")):
+        for saying in _sayings(path):
+            if saying in seen:
+                continue
+            seen.add(saying)
+            held_out = zlib.crc32(saying.encode("utf-8")) % HELD_OUT_ONE_IN == 0
+            yield saying, held_out
+
+
+def russian_training_files():
+    return sorted(glob.glob(FORTUNES + "/*.u8"))
+
+
+def _mo_strings(path):
+    data = Path(path).read_bytes()
+    if len(data) < 28:
+        return
+    order = "<" if data[:4] == b"\xde\x12\x04\x95" else ">"
+    _, _, count, _, translations = struct.unpack(order + "5I", data[:20])
+    for i in range(count):
+        length, offset = struct.unpack(order + "2I", data[translations + 8 * i:translations + 8 * i + 8])
+        for text in data[offset:offset + length].split(b"\0"):
+            yield text.decode("utf-8", errors="replace")
+
+
+def ukrainian_messages():
+    """The Ukrainian translations, format directives and accelerator marks dropped."""
+    for path in sorted(glob.glob(UKRAINIAN_MESSAGES + "/*.mo")):
+        for text in _mo_strings(path):
+            text = re.sub(r"%[-+ #0-9.*lhqjzt]*[a-zA-Z%]|[_&](?=\w)", "", text)
+            text = " ".join(text.split())
+            if re.search("[А-Яа-яІіЇїЄєҐґ]", text):
+                yield text
+
+
+def ukrainian_message_files():
+    return sorted(glob.glob(UKRAINIAN_MESSAGES + "/*.mo"))

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "AutoChoice.h"
+#include "CharModel.h"
+#include "Charsets.h"
+#include "GuessTestTables.h"
+#include "ModelBlob.h"
+#include "TableBuilder.h"
+
+namespace sorvel {
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+bool Named(const Guess& guess, const std::string& name) {
+  return std::find(guess.names.begin(), guess.names.end(), name) != guess.names.end();
+}
+
+const char* const kRussian = "Съешь же ещё этих мягких французских булок, да выпей чаю.";
+
+class TableGuessTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { tables_ = new ReadyTables; }
+  static void TearDownTestSuite() { delete tables_; }
+  static ReadyTables* tables_;
+};
+ReadyTables* TableGuessTest::tables_ = nullptr;
+
+// Every encoding of the same short text comes back first as the Windows-1251
+// text; KOI8-R and KOI8-U agree on Russian letters and are shown as one.
+TEST_F(TableGuessTest, RanksTheRightTableFirstForEachEncoding) {
+  const std::string text = EncodeAs(kRussian, "CP1251");
+  const struct {
+    const char* charset;
+    const char* table;
+  } cases[] = {{"CP1251", "-"},
+               {"KOI8-R", "koi8-r_to_cp1251"},
+               {"KOI8-U", "koi8-u_to_cp1251"},
+               {"CP866", "cp866_to_cp1251"},
+               {"ISO-8859-5", "iso-8859-5_to_cp1251"},
+               {"MACCYRILLIC", "mac-cyrillic_to_cp1251"}};
+  for (const auto& c : cases) {
+    const auto ranked =
+        GuessTables(Bytes(EncodeAs(kRussian, c.charset)), true, tables_->named(), 1);
+    ASSERT_GE(ranked.size(), 2u);
+    EXPECT_EQ(ranked[0].result, text) << c.charset;
+    EXPECT_TRUE(Named(ranked[0], c.table)) << c.charset;
+    EXPECT_GT(ranked[0].score, ranked[1].score) << c.charset;
+  }
+  const auto koi = GuessTables(Bytes(EncodeAs(kRussian, "KOI8-R")), true, tables_->named(), 1);
+  EXPECT_TRUE(Named(koi[0], "koi8-r_to_cp1251") && Named(koi[0], "koi8-u_to_cp1251"));
+  // No result is shown twice.
+  for (std::size_t i = 0; i < koi.size(); ++i) {
+    for (std::size_t j = i + 1; j < koi.size(); ++j) EXPECT_NE(koi[i].result, koi[j].result);
+  }
+}
+
+// KOI8-R bytes that were run through the ISO-8859-5 table once: only a pair
+// of tables undoes it, so depth 1 cannot and depth 2 does.
+TEST_F(TableGuessTest, DepthTwoUndoesATextRunThroughAWrongTable) {
+  const std::string text = EncodeAs(kRussian, "CP1251");
+  std::string garbled =
+      ScanWholeTable(tables_->get("iso-8859-5_to_cp1251"), EncodeAs(kRussian, "KOI8-R"));
+  const auto single = GuessTables(Bytes(garbled), true, tables_->named(), 1);
+  EXPECT_NE(single[0].result, text);
+  for (const Guess& guess : single) EXPECT_LE(guess.tables.size(), 1u);
+  const auto pairs = GuessTables(Bytes(garbled), true, tables_->named(), 2);
+  EXPECT_EQ(pairs[0].result, text);
+  EXPECT_TRUE(Named(pairs[0], "cp1251_to_iso-8859-5,koi8-r_to_cp1251"));
+  EXPECT_EQ(pairs[0].tables.size(), 2u);
+}
+
+// Read in part, two tables that agree on the prefix but not on every byte are
+// different candidates; read whole, the same result is one candidate.
+TEST_F(TableGuessTest, MergesOnlyWhatIsTheSameForTheWholeInput) {
+  const std::string lower = EncodeAs("привет всем", "CP1251");  // no "я": Mac agrees
+  const auto whole = GuessTables(Bytes(lower), true, tables_->named(), 1);
+  EXPECT_TRUE(Named(whole[0], "-") && Named(whole[0], "mac-cyrillic_to_cp1251"));
+  const auto part = GuessTables(Bytes(lower), false, tables_->named(), 1);
+  EXPECT_TRUE(Named(part[0], "-"));
+  EXPECT_FALSE(Named(part[0], "mac-cyrillic_to_cp1251"));
+}
+
+TEST_F(TableGuessTest, AutoTakesAClearWinner) {
+  const auto ranked = GuessTables(Bytes(EncodeAs(kRussian, "CP866")), true, tables_->named(), 1);
+  const AutoChoice choice = ChooseAutomatically(ranked);
+  ASSERT_TRUE(choice.guess.has_value()) << choice.refusal;
+  EXPECT_TRUE(Named(ranked[*choice.guess], "cp866_to_cp1251"));
+}
+
+// Text that no table makes Cyrillic, or no better than another, is refused.
+TEST_F(TableGuessTest, AutoRefusesWhatIsNotClearlyCyrillic) {
+  std::mt19937 random(7);
+  std::string noise(400, '\0');
+  for (char& c : noise) c = static_cast<char>(random() % 255 + 1);
+  std::replace(noise.begin(), noise.end(), '\x1a', '\x1b');
+  const struct {
+    const char* what;
+    std::string input;
+  } cases[] = {
+      {"Latin prose", "The quick brown fox jumps over the lazy dog, and then it rests."},
+      {"random bytes", noise},
+      {"empty", ""},
+      {"one letter", EncodeAs("ж", "CP1251")},
+  };
+  for (const auto& c : cases) {
+    const auto ranked = GuessTables(Bytes(c.input), true, tables_->named(), 1);
+    const AutoChoice choice = ChooseAutomatically(ranked);
+    EXPECT_FALSE(choice.guess.has_value()) << c.what;
+    EXPECT_FALSE(choice.refusal.empty()) << c.what;
+  }
+}
+
+TEST(CharModel, ScoresProseAboveItsGarbledForms) {
+  const CharModel& model = CharModel::Embedded();
+  const TextScore prose = model.Score(Bytes(EncodeAs(kRussian, "CP1251")));
+  EXPECT_GT(prose.bits, 3.0 * static_cast<double>(prose.bytes));
+  EXPECT_EQ(prose.language, "ru");
+  EXPECT_EQ(prose.latinLetters, 0u);
+  EXPECT_EQ(prose.cyrillicLetters, 46u);
+  // (Mac Cyrillic is left out: its small letters are those of Windows-1251.)
+  for (const char* charset : {"KOI8-R", "CP866", "ISO-8859-5"}) {
+    EXPECT_LT(model.Score(Bytes(EncodeAs(kRussian, charset))).bits, prose.bits / 2) << charset;
+  }
+  const TextScore ukrainian =
+      model.Score(Bytes(EncodeAs("Їжак з'їв ґудзик і поїхав додому", "CP1251")));
+  EXPECT_EQ(ukrainian.language, "uk");
+}
+
+TEST(CharModel, RefusesWhatIsNotAModel) {
+  const auto blob = EmbeddedModelBlob();
+  const std::vector<std::uint8_t> good(blob.begin(), blob.end());
+  EXPECT_NO_THROW(CharModel{good});
+  auto wrongMagic = good;
+  wrongMagic[3] = '9';
+  std::vector<std::uint8_t> truncated(blob.begin(), blob.end() - 1);
+  auto symbolOutOfRange = good;
+  symbolOutOfRange[8 + 0xE0] = 0xFF;
+  auto noLanguage = good;
+  noLanguage[5] = 0;
+  for (const std::vector<std::uint8_t>* bad :
+       {&wrongMagic, &truncated, &symbolOutOfRange, &noLanguage}) {
+    EXPECT_THROW(CharModel{*bad}, std::invalid_argument);
+  }
+}
+
+}  // namespace
+}  // namespace sorvel
