@@ -52,9 +52,9 @@ IoError IoError::FromErrno(int err) {
       code = kIoDiskFull;
       break;
     default:
-      return IoError(err, "I/O error " + std::to_string(err));
+      return IoError(err, "I/O error " + std::to_string(err), err);
   }
-  return IoError(code);
+  return IoError(code, IoErrorText(code), err);
 }
 
 void ThrowErrno(int err) { throw IoError::FromErrno(err); }

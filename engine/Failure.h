@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -19,10 +20,26 @@ class IoError : public Failure {
   // its own is reported by number, even where that number is one of ours.
   static IoError FromErrno(int err);
   int code() const { return code_; }
+  // The errno the failure came from, or 0: the command-line tool reports the
+  // system's own text for it, where the window keeps the code's text.
+  int systemError() const { return systemError_; }
 
  private:
-  IoError(int code, const std::string& text) : Failure(text), code_(code) {}
+  IoError(int code, const std::string& text, int systemError)
+      : Failure(text), code_(code), systemError_(systemError) {}
   int code_;
+  int systemError_ = 0;
+};
+
+// A table count above the capacity: the first kTableCapacity entries are loaded.
+class TableOverCapacity : public Failure {
+ public:
+  TableOverCapacity(const std::string& message, std::int64_t count)
+      : Failure(message), count_(count) {}
+  std::int64_t count() const { return count_; }
+
+ private:
+  std::int64_t count_;
 };
 
 inline constexpr int kIoFileNotFound = 2;

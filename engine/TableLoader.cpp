@@ -40,7 +40,7 @@ void LoadSubstitutionTable(ByteSource& source, SubstitutionTable& table, std::st
     reader.SkipLine();
     AppendDisplayEntry(displayText, table.SourceChars[i], table.TargetChars[i]);
   }
-  if (*count > kTableCapacity) throw Failure(TableOverCapacityText(*count));
+  if (*count > kTableCapacity) throw TableOverCapacity(TableOverCapacityText(*count), *count);
 }
 
 void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table,

@@ -37,5 +37,12 @@ TEST(IoErrorText, ErrnoIsTranslatedByMeaning) {
   for (const auto& [err, text] : cases) EXPECT_STREQ(IoError::FromErrno(err).what(), text) << err;
 }
 
+TEST(IoErrorText, KeepsTheErrnoForTheSystemsOwnText) {
+  for (int err : {ENOENT, EISDIR, EIO, EBADF, ENOSPC}) {
+    EXPECT_EQ(IoError::FromErrno(err).systemError(), err) << err;
+  }
+  EXPECT_EQ(IoError(kIoInvalidNumericInput).systemError(), 0);
+}
+
 }  // namespace
 }  // namespace sorvel

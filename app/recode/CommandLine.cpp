@@ -1,0 +1,142 @@
+#include "CommandLine.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+
+#include "TableLookup.h"
+
+namespace sorvel::recode {
+namespace {
+
+void UsageError(const std::string& text) {
+  if (!text.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
+}
+
+bool SetMode(Options& options, Mode mode, const char* option) {
+  if (options.mode != Mode::kRecode && options.mode != mode) {
+    UsageError(std::string("option '") + option + "' cannot be combined with another action");
+    return false;
+  }
+  options.mode = mode;
+  return true;
+}
+
+// What the operands and options given say together.
+bool Consistent(const Options& options, bool outputGiven) {
+  if (options.mode == Mode::kHelp || options.mode == Mode::kVersion) return true;
+  if (options.mode != Mode::kRecode) {
+    if (!options.inputs.empty()) {
+      UsageError("extra operand '" + options.inputs.front() + "'");
+      return false;
+    }
+    if (outputGiven) {
+      UsageError("option '--output' applies to a conversion only");
+      return false;
+    }
+  }
+  if (options.reverse && options.mode != Mode::kCheckTable) {
+    UsageError("option '--reverse' applies to '--check-table' only");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Options> ParseCommandLine(int argc, char** argv) {
+  enum { kShowTable = 256, kListTables, kCheckTable, kReverse };
+  static const option longOptions[] = {{"table", required_argument, nullptr, 't'},
+                                       {"output", required_argument, nullptr, 'o'},
+                                       {"show-table", no_argument, nullptr, kShowTable},
+                                       {"list-tables", no_argument, nullptr, kListTables},
+                                       {"check-table", no_argument, nullptr, kCheckTable},
+                                       {"reverse", required_argument, nullptr, kReverse},
+                                       {"help", no_argument, nullptr, 'h'},
+                                       {"version", no_argument, nullptr, 'V'},
+                                       {nullptr, 0, nullptr, 0}};
+  // getopt names the program by argv[0]; the messages name it as users type it.
+  std::vector<char*> args(argv, argv + argc);
+  std::string program = kProgram;
+  if (args.empty()) args.push_back(nullptr);
+  args[0] = program.data();
+  args.push_back(nullptr);
+
+  Options options;
+  bool outputGiven = false;
+  optind = 0;  // a full restart of getopt's scan
+  opterr = 1;
+  for (int c;
+       (c = getopt_long(argc > 0 ? argc : 1, args.data(), "t:o:hV", longOptions, nullptr)) != -1;) {
+    bool ok = true;
+    switch (c) {
+      case 't':
+        options.table = optarg;
+        break;
+      case 'o':
+        options.output = optarg;
+        outputGiven = true;
+        break;
+      case kShowTable:
+        ok = SetMode(options, Mode::kShowTable, "--show-table");
+        break;
+      case kListTables:
+        ok = SetMode(options, Mode::kListTables, "--list-tables");
+        break;
+      case kCheckTable:
+        ok = SetMode(options, Mode::kCheckTable, "--check-table");
+        break;
+      case kReverse:
+        options.reverse = optarg;
+        break;
+      case 'h':
+        options.mode = Mode::kHelp;
+        return options;
+      case 'V':
+        options.mode = Mode::kVersion;
+        return options;
+      default:  // getopt has said what was wrong
+        UsageError("");
+        return std::nullopt;
+    }
+    if (!ok) return std::nullopt;
+  }
+  // getopt has moved the operands to the end of its copy.
+  for (int i = optind; i < argc; ++i) options.inputs.emplace_back(args[i]);
+  if (!Consistent(options, outputGiven)) return std::nullopt;
+  return options;
+}
+
+std::string HelpText() {
+  return std::string(
+             "Usage: sorvel-recode [-t TABLE] [-o OUTPUT] [INPUT...]\n"
+             "       sorvel-recode [-t TABLE] --show-table\n"
+             "       sorvel-recode [-t TABLE] --check-table [--reverse OTHER]\n"
+             "       sorvel-recode --list-tables\n"
+             "Maps every byte of the INPUTs, read in order as one stream, through the\n"
+             "substitution table and writes OUTPUT. Without INPUT, or for \"-\", standard\n"
+             "input is read; without OUTPUT, or for \"-\", standard output is written.\n"
+             "The stream ends at its first byte 26 (Ctrl+Z).\n"
+             "\n"
+             "  -t, --table TABLE  the table: a file, or the name of an installed table\n"
+             "                     (default: tab.txt in the current folder)\n"
+             "  -o, --output FILE  the output, replaced whole; may be one of the INPUTs\n"
+             "      --show-table   write the table's pairs as the main window lists them\n"
+             "      --check-table  report what may make the table convert other than meant\n"
+             "      --reverse OTHER  with --check-table: also report the bytes that the\n"
+             "                     table OTHER does not give back\n"
+             "      --list-tables  list the installed tables with their descriptions\n"
+             "  -h, --help         show this help\n"
+             "  -V, --version      show the version\n"
+             "\n"
+             "A TABLE name without a slash that is no file in the current folder is looked\n"
+             "up (also with .txt added) in ") +
+         InstalledTablesFolder().string() +
+         "\n"
+         "\n"
+         "Exit status: 0 on success, 1 on a failure (or a finding of --check-table),\n"
+         "2 on wrong usage.\n";
+}
+
+}  // namespace sorvel::recode

@@ -1,0 +1,79 @@
+#include "Conversion.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "Descriptor.h"
+#include "FileReplacement.h"
+#include "InputChain.h"
+#include "RecodeStream.h"
+#include "StandardStreams.h"
+#include "ToolFailure.h"
+
+namespace sorvel::recode {
+namespace {
+
+bool SameFile(const std::string& input, const std::string& output) {
+  struct stat a {
+  }, b{};
+  const int got = input == "-" ? ::fstat(STDIN_FILENO, &a) : ::stat(input.c_str(), &a);
+  return got == 0 && ::stat(output.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+bool IsOneOf(const std::vector<std::string>& inputs, const std::string& output) {
+  if (inputs.empty()) return SameFile("-", output);
+  for (const std::string& input : inputs) {
+    if (SameFile(input, output)) return true;
+  }
+  return false;
+}
+
+// Passes writes on, naming the output in their failures.
+class NamedSink : public ByteSink {
+ public:
+  NamedSink(ByteSink& sink, std::string name) : sink_(sink), name_(std::move(name)) {}
+  void Write(std::span<const std::uint8_t> bytes) override {
+    AboutFile(name_, [&] { sink_.Write(bytes); });
+  }
+
+ private:
+  ByteSink& sink_;
+  std::string name_;
+};
+
+void WarnAboutCut(const InputChain& input) {
+  if (const auto& cut = input.cut()) {
+    Warn(cut->input, "byte 26 (Ctrl+Z) at offset " + std::to_string(cut->offset) +
+                         " ends the input; nothing after it is converted");
+  }
+}
+
+}  // namespace
+
+void Convert(const std::vector<std::string>& inputs, const std::string& output,
+             const SubstitutionTable& table) {
+  InputChain input(inputs);
+  if (output == "-") {
+    RefuseClosedStandardOutput();
+    FdSink standardOutput(STDOUT_FILENO);
+    NamedSink sink(standardOutput, kStandardOutput);
+    RecodeStream(input, sink, table);
+    WarnAboutCut(input);
+    return;
+  }
+  // An input may be the output: it is read whole before the new file takes its
+  // place, and then the old file is the only copy of the data until the new one
+  // is on the disk.
+  const WriteRules rules{.syncToDisk = IsOneOf(inputs, output), .mayWriteToPipe = true};
+  std::unique_ptr<FileReplacement> file;
+  AboutFile(output, [&] { file = std::make_unique<FileReplacement>(output, rules); });
+  NamedSink sink(*file, output);
+  RecodeStream(input, sink, table);
+  WarnAboutCut(input);
+  AboutFile(output, [&] { file->Commit(); });
+}
+
+}  // namespace sorvel::recode

@@ -1,0 +1,55 @@
+#include "InputChain.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "StandardStreams.h"
+#include "TableTextReader.h"
+#include "ToolFailure.h"
+
+namespace sorvel::recode {
+
+InputChain::InputChain(std::vector<std::string> inputs) : inputs_(std::move(inputs)) {
+  if (inputs_.empty()) inputs_.emplace_back("-");
+}
+
+std::string InputChain::DisplayName(const std::string& input) {
+  return input == "-" ? "standard input" : input;
+}
+
+bool InputChain::OpenNext() {
+  file_ = UniqueFd();
+  fd_ = -1;
+  if (next_ == inputs_.size()) return false;
+  const std::string& input = inputs_[next_++];
+  if (input == "-") {
+    RefuseClosedStandardStream(STDIN_FILENO, DisplayName(input));
+    fd_ = STDIN_FILENO;
+  } else {
+    AboutFile(input, [&] { file_ = OpenFile(input, O_RDONLY); });
+    fd_ = file_.get();
+  }
+  offset_ = 0;
+  return true;
+}
+
+std::size_t InputChain::Read(std::span<std::uint8_t> dst) {
+  if (cut_ || dst.empty()) return 0;
+  std::size_t n = 0;
+  while (n == 0) {
+    if (fd_ < 0 && !OpenNext()) return 0;
+    AboutFile(DisplayName(inputs_[next_ - 1]), [&] { n = ReadSome(fd_, dst); });
+    if (n == 0) fd_ = -1;
+  }
+  if (const void* end = std::memchr(dst.data(), kEndOfContent, n)) {
+    const std::size_t at = static_cast<const std::uint8_t*>(end) - dst.data();
+    cut_ = Cut{DisplayName(inputs_[next_ - 1]), offset_ + at};
+    n = at + 1;  // the byte 26 itself goes on, so the recoder ends by its own rule
+  }
+  offset_ += n;
+  return n;
+}
+
+}  // namespace sorvel::recode

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace sorvel::recode {
+
+inline constexpr const char* kStandardOutput = "standard output";
+
+// A standard stream that was closed when the program started is reported, not
+// read or written as the /dev/null that holds its place; throws FileFailure.
+void RefuseClosedStandardStream(int fd, const std::string& name);
+void RefuseClosedStandardOutput();
+
+// Writes `text` to standard output; throws FileFailure when that fails.
+void WriteStandardOutput(const std::string& text);
+
+}  // namespace sorvel::recode

@@ -1,0 +1,47 @@
+#include "TableHead.h"
+
+#include <fcntl.h>
+
+#include <array>
+#include <cstdint>
+
+#include "Descriptor.h"
+#include "Failure.h"
+#include "TableTextReader.h"
+
+namespace sorvel::recode {
+
+TableHead ParseTableHead(std::span<const std::uint8_t> bytes) {
+  std::size_t at = 0;
+  const auto ended = [&] { return at == bytes.size() || bytes[at] == kEndOfContent; };
+  while (!ended() && bytes[at] <= 32) ++at;
+  while (!ended() && bytes[at] > 32) ++at;
+  while (!ended() && (bytes[at] == ' ' || bytes[at] == '\t')) ++at;
+  TableHead head;
+  const std::size_t start = at;
+  while (!ended() && bytes[at] != '\r' && bytes[at] != '\n') ++at;
+  head.description.assign(bytes.begin() + start, bytes.begin() + at);
+  while (!head.description.empty() &&
+         (head.description.back() == ' ' || head.description.back() == '\t')) {
+    head.description.pop_back();
+  }
+  head.lfAlone = !ended() && bytes[at] == '\n';
+  return head;
+}
+
+TableHead ReadTableHead(const std::filesystem::path& path) {
+  std::array<std::uint8_t, 4096> first{};
+  std::size_t n = 0;
+  try {
+    const UniqueFd fd = OpenFile(path.string(), O_RDONLY);
+    for (std::size_t got;
+         n < first.size() && (got = ReadSome(fd.get(), std::span(first).subspan(n))) > 0;) {
+      n += got;
+    }
+  } catch (const Failure&) {
+    return {};
+  }
+  return ParseTableHead(std::span(first).first(n));
+}
+
+}  // namespace sorvel::recode

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace sorvel::recode {
+
+// What the first line of a table file says beyond its count.
+struct TableHead {
+  std::string description;  // the text after the count, without its line end
+  bool lfAlone = false;     // the count line ends with LF and no CR before it
+};
+
+// From the first bytes of a table's content, by the format's rules: blanks
+// before the count are skipped, and byte 26 ends the content.
+TableHead ParseTableHead(std::span<const std::uint8_t> bytes);
+
+// The same from a file; a file that cannot be read gives an empty head.
+TableHead ReadTableHead(const std::filesystem::path& path);
+
+}  // namespace sorvel::recode

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sorvel::recode {
+
+// A ready-made table of the installed tables folder.
+struct InstalledTable {
+  std::string name;  // the file name without ".txt": what -t accepts
+  std::filesystem::path path;
+  std::string description;  // the rest of the table's count line
+};
+
+// share/sorvel/tables beside the executable's bin folder; in the build tree
+// that name leads to the source tree's examples/tables. Empty when the
+// executable cannot be found.
+std::filesystem::path InstalledTablesFolder();
+
+// The *.txt tables of that folder, by name.
+std::vector<InstalledTable> ListInstalledTables();
+
+// The file -t TABLE reads: TABLE itself when it holds a slash or names a file
+// in the current folder; otherwise TABLE, then TABLE.txt, in the installed
+// tables folder; TABLE itself when neither is there, so that opening it
+// reports the missing file by the name the user gave.
+std::string ResolveTable(const std::string& table);
+
+}  // namespace sorvel::recode
