@@ -140,7 +140,11 @@ bool FileReplacement::PrepareRename(const struct stat* old) {
     next_.reset();
     return false;
   }
-  if (::fchmod(next_->fd(), old->st_mode & 07777) != 0) ThrowErrno(errno);
+  if (::fchmod(next_->fd(), old->st_mode & 07777) != 0) {
+    if (errno != EPERM) ThrowErrno(errno);
+    next_.reset();
+    return false;
+  }
   return true;
 }
 

@@ -1,6 +1,9 @@
 #include "TableLoader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include "Descriptor.h"
 #include "Failure.h"
@@ -16,7 +19,28 @@ void AppendDisplayEntry(std::string& text, std::uint8_t source, std::uint8_t tar
   text.append(piece.substr(0, piece.find('\0')));
 }
 
+// Ends a stream that would never end (a device such as /dev/zero) with a failure.
+class BoundedSource : public ByteSource {
+ public:
+  BoundedSource(ByteSource& source, std::uint64_t limit) : source_(source), left_(limit) {}
+  std::size_t Read(std::span<std::uint8_t> dst) override {
+    const std::size_t n = source_.Read(dst);
+    if (n > left_) throw Failure(TableStreamTooLongText());
+    left_ -= n;
+    return n;
+  }
+
+ private:
+  ByteSource& source_;
+  std::uint64_t left_;
+};
+
 }  // namespace
+
+std::string TableStreamTooLongText() {
+  return "The table file is no regular file and holds more than " +
+         std::to_string(kTableStreamLimit >> 20) + " MiB";
+}
 
 std::string TableOverCapacityText(std::int64_t count) {
   return "The table has " + std::to_string(count) + " entries; only the first " +
@@ -48,8 +72,15 @@ void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table
   table.Clear();
   displayText.clear();
   const UniqueFd fd = OpenFile(path, O_RDONLY);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ThrowErrno(errno);
   FdSource file(fd.get());
-  LoadSubstitutionTable(file, table, displayText);
+  if (S_ISREG(st.st_mode)) {
+    LoadSubstitutionTable(file, table, displayText);
+    return;
+  }
+  BoundedSource bounded(file, kTableStreamLimit);
+  LoadSubstitutionTable(bounded, table, displayText);
 }
 
 }  // namespace sorvel

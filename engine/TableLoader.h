@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ByteSource.h"
@@ -12,9 +13,13 @@ namespace sorvel {
 // far (both empty when the count itself failed) and the failure is thrown.
 void LoadSubstitutionTable(ByteSource& source, SubstitutionTable& table, std::string& displayText);
 
-// The same from a file; opening it fails with the system's reason.
+// The same from a file; opening it fails with the system's reason. A file that
+// is no regular file (a device, a pipe) is read up to kTableStreamLimit bytes.
 void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table,
                                std::string& displayText);
+
+inline constexpr std::uint64_t kTableStreamLimit = std::uint64_t{256} << 20;
+std::string TableStreamTooLongText();
 
 // The failure of a count above the table's capacity.
 std::string TableOverCapacityText(std::int64_t count);

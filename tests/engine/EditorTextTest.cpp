@@ -86,6 +86,14 @@ TEST(EditorText, SaveWritesBytesAndReplacesTheFileWhole) {
             "Cannot create file locked/kept.txt");
   EXPECT_EQ(ReadFileBytes("locked/kept.txt"), "earlier");
   EXPECT_EQ(FailureOf([] { WriteEditorTextFile("/dev/full", "new"); }), "Stream write error");
+
+  WriteFileBytes("readonly.txt", "earlier");
+  chmod("readonly.txt", 0444);
+  EXPECT_EQ(FailureOf([] { WriteEditorTextFile("readonly.txt", "new"); }),
+            "Cannot create file readonly.txt");
+  EXPECT_EQ(ReadFileBytes("readonly.txt"), "earlier");
+  ASSERT_EQ(mkfifo("pipe", 0666), 0);
+  EXPECT_EQ(FailureOf([] { WriteEditorTextFile("pipe", "new"); }), "Cannot create file pipe");
 }
 
 }  // namespace

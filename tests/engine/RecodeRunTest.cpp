@@ -146,6 +146,9 @@ TEST_P(RecodeRunFailure, ReportsKeepsTheEditorAndTheOldFile) {
   chmod("locked/out.txt", 0444);
   chmod("locked", 0555);
   std::filesystem::create_directory("folder");
+  WriteFileBytes("readonly.txt", "earlier");
+  chmod("readonly.txt", 0444);
+  ASSERT_EQ(mkfifo("pipe", 0666), 0);
   host_.editor = "text";
   host_.output = c.output;
   EXPECT_EQ(Run({{'t', 'T'}}), c.failure);
@@ -153,6 +156,7 @@ TEST_P(RecodeRunFailure, ReportsKeepsTheEditorAndTheOldFile) {
   EXPECT_EQ(host_.caption, "&Редактировать") << "the caption before the run comes back";
   EXPECT_EQ(host_.status, "");
   EXPECT_EQ(ReadFileBytes("locked/out.txt"), "earlier");
+  EXPECT_EQ(ReadFileBytes("readonly.txt"), "earlier");
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("."))
         << entry.path() << " was left behind";
@@ -166,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FailCase{"MissingFolder", "nowhere/out.txt", "File not found"},
                     FailCase{"ReadOnlyFolderNewFile", "locked/new.txt", "File access denied"},
                     FailCase{"ReadOnlyFolderAndFile", "locked/out.txt", "File access denied"},
+                    FailCase{"ReadOnlyFileInWritableFolder", "readonly.txt", "File access denied"},
+                    FailCase{"PipeIsRefusedWithoutWaiting", "pipe", "Invalid filename"},
                     FailCase{"FullDevice", "/dev/full", "Disk full"}),
     [](const testing::TestParamInfo<FailCase>& info) { return info.param.name; });
 

@@ -186,6 +186,21 @@ TEST(TableLoader, ReadsAFileAndReportsAMissingOne) {
   EXPECT_EQ(display, "");
 }
 
+// Zeros are blanks to the reader: without a bound this would read for ever.
+TEST(TableLoader, EndlessDeviceEndsAtTheBound) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/zero", "tab.txt");
+  auto table = std::make_unique<SubstitutionTable>();
+  std::string display;
+  try {
+    LoadSubstitutionTableFile("tab.txt", *table, display);
+    FAIL() << "an endless table must fail";
+  } catch (const Failure& f) {
+    EXPECT_STREQ(f.what(), "The table file is no regular file and holds more than 256 MiB");
+  }
+  EXPECT_EQ(table->EntryCount, 0);
+}
+
 struct FileFaultCase {
   const char* name;
   std::function<void()> makeTable;  // writes "tab.txt" in the current folder

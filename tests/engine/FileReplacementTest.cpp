@@ -1,0 +1,456 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "DiskSync.h"
+#include "EditorText.h"
+#include "Failure.h"
+#include "FakeHost.h"
+#include "FileReplacement.h"
+#include "Privileges.h"
+#include "RecodeRun.h"
+#include "SignalCleanup.h"
+#include "TempDir.h"
+#include "TempFile.h"
+#include "WorkFile.h"
+
+namespace sorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// Writes `content` to `target` whole; the failure text, or "" on success.
+std::string Replace(const std::string& target, const std::string& content, WriteRules rules = {}) {
+  try {
+    FileReplacement file(target, rules);
+    file.Write(Bytes(content));
+    file.Commit();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "";
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) ADD_FAILURE() << "no file " << path;
+  return st;
+}
+
+// The user makes their own files: root without its file capabilities may not
+// set the mode of a file it gave away.
+void MakeFile(const std::string& path, const std::string& bytes, uid_t uid, gid_t gid,
+              mode_t mode) {
+  const auto make = [&] {
+    WriteFileBytes(path, bytes);
+    return ::chmod(path.c_str(), mode) == 0 ? "" : "chmod failed";
+  };
+  ASSERT_EQ(uid == 0 ? make() : AsUser(uid, kNogroup, make), "") << path;
+  if (gid != (uid == 0 ? 0 : kNogroup)) GiveTo(path, uid, gid);
+}
+
+void MakeHardLinkAsUser(const std::string& from, const std::string& to) {
+  ASSERT_EQ(AsUser(kNobody, kNogroup,
+                   [&] { return ::link(from.c_str(), to.c_str()) == 0 ? "" : "link failed"; }),
+            "");
+}
+
+// Read as the file's owner: root without its capabilities may not.
+std::string ReadAsOwner(const std::string& path, uid_t uid) {
+  if (uid == 0) return ReadFileBytes(path);
+  return AsUser(uid, kNogroup, [&] { return ReadFileBytes(path); });
+}
+
+void MakeFolder(const std::string& path, mode_t mode) {
+  fs::create_directory(path);
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+void MakeLink(const std::string& path, const std::string& to, uid_t uid) {
+  fs::create_symlink(to, path);
+  GiveTo(path, uid, uid == 0 ? 0 : kNogroup);
+}
+
+// Every name a write leaves behind: temporary files beside the targets or in
+// the temporary folder.
+std::vector<std::string> LeftBehind(const fs::path& home) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(home)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".sorvel-") || entry.path().parent_path() == home / "tmp") {
+      names.push_back(entry.path().string());
+    }
+  }
+  return names;
+}
+
+// A home folder that the ordinary user may write, with a temporary folder of
+// its own, as the current folder.
+class FileWriting : public testing::Test {
+ protected:
+  void SetUp() override {
+    ::umask(022);
+    ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
+    MakeFolder("home", 0777);
+    MakeFolder("home/tmp", 01777);
+    fs::current_path("home");
+    if (const char* tmp = getenv("TMPDIR")) previousTmp_ = tmp;
+    setenv("TMPDIR", (dir_ / "home/tmp").c_str(), 1);
+  }
+  void TearDown() override {
+    EXPECT_EQ(LeftBehind(dir_.path() / "home"), std::vector<std::string>{});
+    TempFile::AllowUnnamed(true);
+    if (previousTmp_.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", previousTmp_.c_str(), 1);
+    }
+    // Sticky and closed folders of root's would keep the user's files in.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
+      if (fs::is_directory(entry.symlink_status())) ::chmod(entry.path().c_str(), 0777);
+    }
+  }
+  TempDir dir_;
+  std::string previousTmp_;
+};
+
+struct WriteCase {
+  const char* name;
+  std::function<void()> setup;  // runs as root in the home folder
+  uid_t writer;
+  std::string target;
+  std::string failure;  // "" when the write succeeds
+  // The file afterwards, through any link: bytes, owner, group, mode, links.
+  std::string checked;
+  std::string bytes;
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  nlink_t links;
+};
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteRulesMatrix : public FileWriting,
+                         public testing::WithParamInterface<std::tuple<WriteCase, bool>> {};
+
+TEST_P(WriteRulesMatrix, KeepsWhatTheFileIsAndLeavesNothing) {
+  const auto& [c, unnamed] = GetParam();
+  c.setup();
+  TempFile::AllowUnnamed(unnamed);
+  const auto write = [&] { return Replace(c.target, "new"); };
+  EXPECT_EQ(c.writer == 0 ? write() : AsUser(c.writer, kNogroup, write), c.failure);
+  if (c.checked.empty()) return;
+  const struct stat st = StatOf(c.checked);
+  EXPECT_EQ(ReadAsOwner(c.checked, st.st_uid), c.bytes);
+  EXPECT_EQ(st.st_uid, c.uid);
+  EXPECT_EQ(st.st_gid, c.gid);
+  EXPECT_EQ(st.st_mode & 07777, c.mode);
+  EXPECT_EQ(st.st_nlink, c.links);
+}
+
+const uid_t kUser = kNobody;
+const gid_t kGroup = kNogroup;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteRulesMatrix,
+    testing::Combine(
+        testing::Values(
+            WriteCase{"NewFileTakesTheUsualMode", [] {}, kUser, "n", "", "n", "new", kUser, kGroup,
+                      0644, 1},
+            WriteCase{"OwnFileKeepsItsMode",
+                      [] { MakeFile("f", "old", kUser, kGroup, 0640); }, kUser, "f", "", "f", "new",
+                      kUser, kGroup, 0640, 1},
+            WriteCase{"ReadOnlyFileIsRefusedLikeADirectWrite",
+                      [] { MakeFile("f", "precious", kUser, kGroup, 0444); }, kUser, "f",
+                      "File access denied", "f", "precious", kUser, kGroup, 0444, 1},
+            WriteCase{"HardLinksStay",
+                      [] {
+                        MakeFile("f", "old", kUser, kGroup, 0600);
+                        MakeHardLinkAsUser("f", "g");
+                      },
+                      kUser, "f", "", "g", "new", kUser, kGroup, 0600, 2},
+            WriteCase{"StickySharedFolderIsWrittenInPlace",
+                      [] {
+                        MakeFolder("shared", 01777);
+                        MakeFile("shared/f", "old", 0, 0, 0666);
+                      },
+                      kUser, "shared/f", "", "shared/f", "new", 0, 0, 0666, 1},
+            WriteCase{"OwnerThatCannotBeKeptStays",
+                      [] { MakeFile("f", "old", 0, 0, 0666); }, kUser, "f", "", "f", "new", 0, 0,
+                      0666, 1},
+            WriteCase{"GroupThatCannotBeKeptStays",
+                      [] { MakeFile("f", "old", kUser, 0, 0664); }, kUser, "f", "", "f", "new",
+                      kUser, 0, 0664, 1},
+            WriteCase{"SetUserIdIsNotKeptForAnotherOwner",
+                      [] { MakeFile("tool", "old", 0, 0, 04757); }, kUser, "tool", "", "tool",
+                      "new", 0, 0, 0757, 1},
+            WriteCase{"RootKeepsTheUsersOwnerAndGroup",
+                      [] { MakeFile("f", "old", kUser, kGroup, 0666); }, 0, "f", "", "f", "new",
+                      kUser, kGroup, 0666, 1},
+            WriteCase{"RootKeepsTheUsersSetUserIdFile",
+                      [] { MakeFile("tool", "old", kUser, kGroup, 04757); }, 0, "tool", "", "tool",
+                      "new", kUser, kGroup, 04757, 1},
+            WriteCase{"FolderThatTakesNoNewFile",
+                      [] {
+                        MakeFolder("ro", 0777);
+                        MakeFile("ro/f", "old", kUser, kGroup, 0666);
+                        MakeFolder("ro", 0555);
+                      },
+                      kUser, "ro/f", "", "ro/f", "new", kUser, kGroup, 0666, 1},
+            WriteCase{"LinkIsWrittenThrough",
+                      [] {
+                        MakeFile("f", "old", kUser, kGroup, 0640);
+                        MakeLink("l", "f", kUser);
+                      },
+                      kUser, "l", "", "f", "new", kUser, kGroup, 0640, 1},
+            WriteCase{"LinkToAFileTheUserMayNotWrite",
+                      [] {
+                        MakeFolder("rootonly", 0755);
+                        MakeFile("rootonly/secret", "secret", 0, 0, 0644);
+                        MakeLink("l", "rootonly/secret", kUser);
+                      },
+                      kUser, "l", "File access denied", "rootonly/secret", "secret", 0, 0, 0644,
+                      1},
+            WriteCase{"DanglingLinkCreatesItsFile", [] { MakeLink("l", "made", kUser); }, kUser,
+                      "l", "", "made", "new", kUser, kGroup, 0644, 1},
+            WriteCase{"LinkLoopIsAnError",
+                      [] {
+                        MakeLink("a", "b", kUser);
+                        MakeLink("b", "a", kUser);
+                      },
+                      kUser, "a", "I/O error 40", "", "", 0, 0, 0, 0},
+            WriteCase{"NameOf255Bytes", [] {}, kUser, std::string(255, 'n'), "",
+                      std::string(255, 'n'), "new", kUser, kGroup, 0644, 1},
+            WriteCase{"NameOf248BytesReplaced",
+                      [] { MakeFile(std::string(248, 'n'), "old", kUser, kGroup, 0600); }, kUser,
+                      std::string(248, 'n'), "", std::string(248, 'n'), "new", kUser, kGroup,
+                      0600, 1},
+            WriteCase{"NameOver255Bytes", [] {}, kUser, std::string(256, 'n'), "Invalid filename",
+                      "", "", 0, 0, 0, 0},
+            WriteCase{"PipeIsRefusedWithoutWaiting", [] { ::mkfifo("p", 0666); }, kUser, "p",
+                      "Invalid filename", "", "", 0, 0, 0, 0},
+            WriteCase{"FolderIsRefused", [] { MakeFolder("d", 0777); }, kUser, "d",
+                      "Invalid filename", "", "", 0, 0, 0, 0},
+            WriteCase{"DeviceIsWrittenDirectly", [] {}, kUser, "/dev/null", "", "", "", 0, 0, 0,
+                      0},
+            WriteCase{"FullDevice", [] {}, kUser, "/dev/full", "Disk full", "", "", 0, 0, 0, 0}),
+        testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<WriteCase, bool>>& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) ? "_Unnamed" : "_Named");
+    });
+
+TEST_F(FileWriting, LinksStayLinks) {
+  MakeFile("f", "old", 0, 0, 0644);
+  MakeLink("l", "f", 0);
+  MakeLink("dangling", "made", 0);
+  MakeLink("a", "b", 0);
+  MakeLink("b", "a", 0);
+  const ino_t inode = StatOf("f").st_ino;
+  for (const char* target : {"l", "dangling", "a"}) Replace(target, "new");
+  for (const char* link : {"l", "dangling", "a", "b"}) EXPECT_TRUE(fs::is_symlink(link)) << link;
+  EXPECT_EQ(StatOf("f").st_ino, inode) << "the file behind the link was replaced";
+}
+
+// The old file stays as it was until Commit(), whichever way it is written.
+TEST_F(FileWriting, NothingChangesBeforeCommit) {
+  MakeFile("renamed", "old", 0, 0, 0644);
+  MakeFile("linked", "old", 0, 0, 0644);
+  fs::create_hard_link("linked", "other");
+  for (bool unnamed : {true, false}) {
+    TempFile::AllowUnnamed(unnamed);
+    for (const char* target : {"renamed", "linked"}) {
+      {
+        FileReplacement file(target);
+        file.Write(Bytes(std::string(3 << 20, 'x')));
+      }
+      EXPECT_EQ(ReadFileBytes(target), "old") << target;
+      EXPECT_EQ(LeftBehind(dir_.path() / "home"), std::vector<std::string>{});
+    }
+  }
+}
+
+TEST_F(FileWriting, UnnamedFileHasNoNameWhileWritten) {
+  MakeFile("f", "old", 0, 0, 0644);
+  FileReplacement file("f");
+  file.Write(Bytes("new"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 2) << "f and tmp only";
+  file.Commit();
+  EXPECT_EQ(ReadFileBytes("f"), "new");
+}
+
+TEST_F(FileWriting, WritingIntoTheFileWaitsForAnotherWritersLock) {
+  MakeFile("f", "old", 0, 0, 0644);
+  fs::create_hard_link("f", "g");
+  const int holder = ::open("f", O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  FileReplacement file("f");
+  file.Write(Bytes("new content"));
+  std::thread writer([&] { file.Commit(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(ReadFileBytes("f"), "old") << "written while another writer held the lock";
+  ::flock(holder, LOCK_UN);
+  writer.join();
+  ::close(holder);
+  EXPECT_EQ(ReadFileBytes("f"), "new content");
+}
+
+TEST_F(FileWriting, PipeIsWrittenWhenTheRulesAllowIt) {
+  ASSERT_EQ(::mkfifo("p", 0666), 0);
+  std::string got;
+  std::thread reader([&] { got = ReadFileBytes("p"); });
+  EXPECT_EQ(Replace("p", "through", {.syncToDisk = false, .mayWriteToPipe = true}), "");
+  reader.join();
+  EXPECT_EQ(got, "through");
+}
+
+// What the seam saw flushed: a folder, or a file by its inode.
+struct Flushed {
+  bool folder;
+  ino_t inode;
+  bool operator==(const Flushed&) const = default;
+};
+std::vector<Flushed> flushed;
+int RecordSync(int fd) {
+  struct stat st {};
+  ::fstat(fd, &st);
+  flushed.push_back({S_ISDIR(st.st_mode), S_ISDIR(st.st_mode) ? 0 : st.st_ino});
+  return 0;
+}
+
+class DiskSyncSeam : public FileWriting {
+ protected:
+  void SetUp() override {
+    FileWriting::SetUp();
+    flushed.clear();
+    previous_ = ReplaceSyncFunction(RecordSync);
+  }
+  void TearDown() override {
+    ReplaceSyncFunction(previous_);
+    FileWriting::TearDown();
+  }
+  SyncFunction previous_ = nullptr;
+};
+
+TEST_F(DiskSyncSeam, RenameFlushesTheNewFileThenTheFolder) {
+  MakeFile("f", "old", 0, 0, 0644);
+  ASSERT_EQ(Replace("f", "new"), "");
+  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, StatOf("f").st_ino}, {true, 0}}));
+}
+
+TEST_F(DiskSyncSeam, WritingInPlaceFlushesTheFile) {
+  MakeFile("f", "old", 0, 0, 0644);
+  fs::create_hard_link("f", "g");
+  ASSERT_EQ(Replace("f", "new"), "");
+  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, StatOf("f").st_ino}}));
+}
+
+TEST_F(DiskSyncSeam, NothingIsFlushedWithoutTheRule) {
+  MakeFile("f", "old", 0, 0, 0644);
+  MakeFile("h", "old", 0, 0, 0644);
+  fs::create_hard_link("h", "g");
+  for (const char* target : {"f", "h", "new"}) {
+    ASSERT_EQ(Replace(target, "new", {.syncToDisk = false}), "");
+  }
+  EXPECT_EQ(flushed, std::vector<Flushed>{});
+}
+
+// The window's run and Save as write over the only copy the user has.
+TEST_F(DiskSyncSeam, WindowRunAndSaveAsFlush) {
+  WriteEditorTextFile("saved.txt", "text");
+  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, StatOf("saved.txt").st_ino}, {true, 0}}));
+  flushed.clear();
+  FakeHost host;
+  host.editor = "text";
+  host.output = "saved.txt";
+  RecodeEditorText(host, *std::make_unique<SubstitutionTable>());
+  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, StatOf("saved.txt").st_ino}, {true, 0}}));
+}
+
+TEST_F(DiskSyncSeam, FailedFlushKeepsTheOldFile) {
+  MakeFile("f", "old", 0, 0, 0644);
+  ReplaceSyncFunction([](int) {
+    errno = EIO;
+    return -1;
+  });
+  EXPECT_EQ(Replace("f", "new"), "I/O error 5");
+  EXPECT_EQ(ReadFileBytes("f"), "old");
+}
+
+// A signal in the middle of a long write: the child has written megabytes and
+// waits for more input when the signal comes.
+enum class Writing { kBesideTheTarget, kIntoTheTarget, kWorkFile };
+struct SignalCase {
+  int signal;
+  Writing writing;
+};
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << strsignal(c.signal) << " " << static_cast<int>(c.writing);
+}
+
+class SignalDuringWrite : public FileWriting, public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalDuringWrite, RemovesTheTemporaryFileAndEndsByTheSignal) {
+  const SignalCase& c = GetParam();
+  MakeFile("out", "old", 0, 0, 0644);
+  if (c.writing == Writing::kIntoTheTarget) fs::create_hard_link("out", "other");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    InstallSignalCleanup();
+    TempFile::AllowUnnamed(false);
+    std::optional<FileReplacement> file;
+    std::optional<WorkFile> work;
+    if (c.writing == Writing::kWorkFile) {
+      work.emplace();
+    } else {
+      file.emplace("out");
+    }
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 5; ++i) {
+      if (work) {
+        WriteAll(work->fd(), Bytes(block));
+      } else {
+        file->Write(Bytes(block));
+      }
+    }
+    (void)!::write(ready[1], "r", 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  EXPECT_EQ(LeftBehind(dir_.path() / "home").size(), 1u) << "the write in progress has a name";
+  ::kill(pid, c.signal);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+  EXPECT_EQ(ReadFileBytes("out"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite,
+                         testing::Values(SignalCase{SIGINT, Writing::kBesideTheTarget},
+                                         SignalCase{SIGTERM, Writing::kBesideTheTarget},
+                                         SignalCase{SIGHUP, Writing::kBesideTheTarget},
+                                         SignalCase{SIGTERM, Writing::kIntoTheTarget},
+                                         SignalCase{SIGINT, Writing::kWorkFile},
+                                         SignalCase{SIGTERM, Writing::kWorkFile},
+                                         SignalCase{SIGHUP, Writing::kWorkFile}));
+
+}  // namespace
+}  // namespace sorvel
