@@ -14,12 +14,14 @@ void UsageError(const std::string& text) {
   std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
 }
 
-bool SetMode(Options& options, Mode mode, const char* option) {
-  if (options.mode != Mode::kRecode && options.mode != mode) {
-    UsageError(std::string("option '") + option + "' cannot be combined with another action");
+// One action a run: a second one is wrong usage.
+bool SetMode(Options& options, Mode mode, const char* option, const char*& modeOption) {
+  if (modeOption != nullptr && options.mode != mode) {
+    UsageError(std::string("options '") + modeOption + "' and '" + option + "' cannot be combined");
     return false;
   }
   options.mode = mode;
+  modeOption = option;
   return true;
 }
 
@@ -65,6 +67,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
 
   Options options;
   bool outputGiven = false;
+  const char* modeOption = nullptr;
   optind = 0;  // a full restart of getopt's scan
   opterr = 1;
   for (int c;
@@ -79,13 +82,13 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
         outputGiven = true;
         break;
       case kShowTable:
-        ok = SetMode(options, Mode::kShowTable, "--show-table");
+        ok = SetMode(options, Mode::kShowTable, "--show-table", modeOption);
         break;
       case kListTables:
-        ok = SetMode(options, Mode::kListTables, "--list-tables");
+        ok = SetMode(options, Mode::kListTables, "--list-tables", modeOption);
         break;
       case kCheckTable:
-        ok = SetMode(options, Mode::kCheckTable, "--check-table");
+        ok = SetMode(options, Mode::kCheckTable, "--check-table", modeOption);
         break;
       case kReverse:
         options.reverse = optarg;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the ready-made tables of this folder from the system's iconv.
+"""Writes the ready-made tables of this folder from the system's iconv, into
+the folder given (python3 generate.py examples/tables) and nowhere else.
 
 Each table maps the bytes 128..255 of one 8-bit Cyrillic set onto the bytes
 that stand for the same characters in the other; a byte whose character the
@@ -42,12 +43,15 @@ def write(path: Path, source: str, target: str):
 
 
 def main():
-    """Writes into this folder, or the folder given, and examples/tab.txt beside it."""
-    here = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent
+    """Writes the tables into the folder given, and nowhere else."""
+    if len(sys.argv) != 2 or not Path(sys.argv[1]).is_dir():
+        print("usage: generate.py FOLDER  (writes the tables into FOLDER, which must exist;\n"
+              "       examples/tab.txt is a copy of koi8-r_to_cp1251.txt)", file=sys.stderr)
+        return 2
+    folder = Path(sys.argv[1])
     for short, name in SETS.items():
-        write(here / f"{short}_to_cp1251.txt", name, EDITOR_SET)
-        write(here / f"cp1251_to_{short}.txt", EDITOR_SET, name)
-    (here.parent / "tab.txt").write_bytes((here / "koi8-r_to_cp1251.txt").read_bytes())
+        write(folder / f"{short}_to_cp1251.txt", name, EDITOR_SET)
+        write(folder / f"cp1251_to_{short}.txt", EDITOR_SET, name)
     return 0
 
 

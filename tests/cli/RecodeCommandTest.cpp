@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  2,
                  "",
-                 "sorvel-recode: option '--check-table' cannot be combined with another action\n" +
+                 "sorvel-recode: options '--show-table' and '--check-table' cannot be combined\n" +
                      kTry},
         ToolCase{"ReverseWithoutCheck",
                  {"--reverse", "tab.txt"},

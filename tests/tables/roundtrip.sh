@@ -25,8 +25,15 @@ for set in koi8-r:KOI8-R koi8-u:KOI8-U cp866:CP866 iso-8859-5:ISO-8859-5 mac-cyr
   fi
 done
 
-mkdir "$work/tables"
-python3 "$examples/tables/generate.py" "$work/tables"
+# generate.py writes only into the folder it is given, and nothing without one.
+mkdir "$work/tables" "$work/cwd"
+if (cd "$work/cwd" && python3 "$examples/tables/generate.py" 2>/dev/null); then
+  echo "FAIL generate.py without a folder did not refuse"; failures=$((failures + 1))
+fi
+(cd "$work/cwd" && python3 "$examples/tables/generate.py" "$work/tables")
+written=$( (cd "$work" && find . -type f ! -path './tables/*' ! -name '*.in' ! -name '*.1251' \
+  ! -name '*.back' ! -name '*.expected' | sort) )
+[ -z "$written" ] || { echo "FAIL generate.py wrote outside its folder: $written"; failures=$((failures + 1)); }
 for table in "$examples"/tables/*.txt; do
   cmp -s "$table" "$work/tables/$(basename "$table")" || { echo "FAIL $(basename "$table") is not what generate.py makes"; failures=$((failures + 1)); }
 done
