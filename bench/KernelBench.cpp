@@ -3,13 +3,16 @@
 
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ByteMap.h"
 #include "ByteSource.h"
+#include "PageBuffer.h"
 #include "TableLoader.h"
+#include "TableTextReader.h"
 #include "kernels/MapKernel.h"
 
 namespace sorvel {
@@ -25,11 +28,24 @@ std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed = 1) {
   return bytes;
 }
 
-std::array<std::uint8_t, 256> ReversedLut() {
+// Bytes from `first` on permuted at random, the ones below kept: 0 gives a
+// permutation of all 256 bytes, 128 the shape of every ready-made table.
+std::array<std::uint8_t, 256> PermutedFrom(int first) {
   std::array<std::uint8_t, 256> lut{};
-  for (int b = 0; b < 256; ++b) lut[b] = static_cast<std::uint8_t>(255 - b);
+  std::iota(lut.begin(), lut.end(), 0);
+  std::shuffle(lut.begin() + first, lut.end(), std::mt19937(9));
   return lut;
 }
+
+// Input and output on their own pages at the same offset: glibc's copy slows
+// down severalfold where the two lie a few bytes apart modulo a page.
+struct Buffers {
+  explicit Buffers(std::size_t size) : in(size), out(size) {
+    const auto random = RandomBytes(size);
+    std::copy(random.begin(), random.end(), in.span().begin());
+  }
+  PageBuffer in, out;
+};
 
 void SetBytesAndCycles(benchmark::State& state, std::size_t size, std::uint64_t tsc) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
@@ -37,17 +53,18 @@ void SetBytesAndCycles(benchmark::State& state, std::size_t size, std::uint64_t 
       static_cast<double>(state.iterations() * size) / static_cast<double>(tsc);
 }
 
-// Guards the 1:1 kernels: each against memcpy of the same buffer.
+// Guards the 1:1 kernels, with the search for byte 26 the run does: each
+// against memcpy of the same buffers. range(1) is the first permuted byte.
 void BM_Kernel(benchmark::State& state, const MapKernel* kernel) {
   if (!kernel->supported()) return state.SkipWithError("not on this processor");
   const std::size_t size = static_cast<std::size_t>(state.range(0));
-  const auto in = RandomBytes(size);
-  std::vector<std::uint8_t> out(size);
-  const auto lut = ReversedLut();
+  Buffers buffers(size);
+  const auto lut = PermutedFrom(static_cast<int>(state.range(1)));
   const std::uint64_t start = __rdtsc();
   for (auto _ : state) {
-    kernel->map(lut.data(), in.data(), out.data(), size);
-    benchmark::DoNotOptimize(out.data());
+    kernel->mapUntil(lut.data(), buffers.in.span().data(), buffers.out.span().data(), size,
+                     kEndOfContent);
+    benchmark::DoNotOptimize(buffers.out.span().data());
     benchmark::ClobberMemory();
   }
   SetBytesAndCycles(state, size, __rdtsc() - start);
@@ -55,12 +72,11 @@ void BM_Kernel(benchmark::State& state, const MapKernel* kernel) {
 
 void BM_Memcpy(benchmark::State& state) {
   const std::size_t size = static_cast<std::size_t>(state.range(0));
-  const auto in = RandomBytes(size);
-  std::vector<std::uint8_t> out(size);
+  Buffers buffers(size);
   const std::uint64_t start = __rdtsc();
   for (auto _ : state) {
-    std::memcpy(out.data(), in.data(), size);
-    benchmark::DoNotOptimize(out.data());
+    std::memcpy(buffers.out.span().data(), buffers.in.span().data(), size);
+    benchmark::DoNotOptimize(buffers.out.span().data());
     benchmark::ClobberMemory();
   }
   SetBytesAndCycles(state, size, __rdtsc() - start);
@@ -144,8 +160,8 @@ void RegisterKernels() {
   for (const MapKernel& kernel : AllMapKernels()) {
     benchmark::RegisterBenchmark((std::string("BM_Kernel/") + kernel.name).c_str(), BM_Kernel,
                                  &kernel)
-        ->Arg(128 << 10)
-        ->Arg(64 << 20);
+        ->ArgNames({"bytes", "first_permuted"})
+        ->ArgsProduct({{128 << 10, 64 << 20}, {0, 128}});
   }
 }
 

@@ -30,11 +30,9 @@ ByteMap::ByteMap(const SubstitutionTable& table) {
     if (count[b] <= 1) produced[lut_[b]] = true;
   }
   if (IsOneToOne()) return;
-  if (maxExpansion_ <= kSlot) {
-    for (int b = 0; b < 256; ++b) {
-      const auto targets = TargetsOf(static_cast<std::uint8_t>(b));
-      std::copy(targets.begin(), targets.end(), slots_[b].begin());
-    }
+  for (int b = 0; b < 256; ++b) {
+    const auto targets = TargetsOf(static_cast<std::uint8_t>(b));
+    std::copy_n(targets.begin(), std::min(targets.size(), Expansion::kSlot), slots_[b]);
   }
   for (int v = 0; v < 256 && !marker_; ++v) {
     if (!produced[v]) marker_ = static_cast<std::uint8_t>(v);
@@ -45,97 +43,74 @@ ByteMap::ByteMap(const SubstitutionTable& table) {
   }
 }
 
-void ByteMap::Map(std::span<const std::uint8_t> input, std::string& out,
-                  std::vector<std::uint8_t>& scratch) const {
-  const MapKernelFn kernel = BestMapKernel().map;
+ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out,
+                                  std::uint8_t stop) const {
+  const MapKernel& kernel = BestMapKernel();
   if (IsOneToOne()) {
-    const std::size_t at = out.size();
-    out.resize(at + input.size());
-    kernel(lut_.data(), input.data(), reinterpret_cast<std::uint8_t*>(out.data() + at),
-           input.size());
-    return;
+    const std::size_t read = kernel.mapUntil(lut_.data(), input.data(), out, input.size(), stop);
+    return {read, read};
   }
-  if (!marker_) return MapExpanding(input, out);
-
-  scratch.resize(input.size());
-  kernel(lut_.data(), input.data(), scratch.data(), input.size());
-  const auto* mapped = scratch.data();
-  const std::size_t n = input.size();
-  std::size_t patched = 0;
-  for (std::size_t i = 0; i < n;) {
-    // Many expanding bytes: patching run by run costs more than byte by byte.
-    if (patched > 64 && patched * 32 > i) return MapExpanding(input.subspan(i), out);
-    const void* hit = std::memchr(mapped + i, *marker_, n - i);
-    const std::size_t at =
-        hit ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - mapped) : n;
-    out.append(reinterpret_cast<const char*>(mapped + i), at - i);
-    if (at == n) break;
-    const auto targets = TargetsOf(input[at]);
-    out.append(reinterpret_cast<const char*>(targets.data()), targets.size());
-    i = at + 1;
-    ++patched;
+  if (!marker_) {
+    const auto* at =
+        static_cast<const std::uint8_t*>(std::memchr(input.data(), stop, input.size()));
+    const std::size_t read = at ? static_cast<std::size_t>(at - input.data()) : input.size();
+    return {read, MapByteByByte(input.first(read), out)};
   }
-}
-
-// One byte at a time, into an output sized first.
-void ByteMap::MapExpanding(std::span<const std::uint8_t> input, std::string& out) const {
-  std::size_t total = 0;
-  for (std::uint8_t byte : input) total += start_[byte + 1] - start_[byte];
-  const std::size_t at = out.size();
-  if (maxExpansion_ <= kSlot) {
-    out.resize(at + total + kSlot);  // room for the last slot's full store
-    auto* p = reinterpret_cast<std::uint8_t*>(out.data() + at);
-    for (std::uint8_t byte : input) {
-      std::memcpy(p, slots_[byte].data(), kSlot);
-      p += start_[byte + 1] - start_[byte];
-    }
-    out.resize(at + total);
-    return;
-  }
-  out.resize(at + total);
-  auto* p = reinterpret_cast<std::uint8_t*>(out.data() + at);
-  for (std::uint8_t byte : input) {
-    const std::uint32_t begin = start_[byte];
-    const std::uint32_t length = start_[byte + 1] - begin;
-    const std::uint8_t* from = targets_.data() + begin;
-    if (length <= 16) {
-      for (std::uint32_t j = 0; j < length; ++j) *p++ = from[j];
-    } else {
-      p = static_cast<std::uint8_t*>(std::memcpy(p, from, length)) + length;
-    }
-  }
-}
-
-void ByteMap::MapOneToOne(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const {
-  BestMapKernel().map(lut_.data(), in, out, n);
-}
-
-std::span<const std::uint8_t> StreamRecoder::FeedInPlace(std::span<std::uint8_t> block) {
-  // Search and map piece by piece, each piece while it is still in the cache.
+  // Mapped piece by piece into a buffer that stays in the cache, then expanded.
   constexpr std::size_t kPiece = 16 << 10;
-  std::size_t done = 0;
-  while (!ended_ && done < block.size()) {
-    const std::span<std::uint8_t> piece =
-        block.subspan(done, std::min(kPiece, block.size() - done));
-    const auto* stop =
-        static_cast<const std::uint8_t*>(std::memchr(piece.data(), kEndOfContent, piece.size()));
-    const std::size_t length = stop ? static_cast<std::size_t>(stop - piece.data()) : piece.size();
-    map_.MapOneToOne(piece.data(), piece.data(), length);
-    done += length;
-    ended_ = stop != nullptr;
+  alignas(32) std::uint8_t mapped[kPiece + 32];  // the expansion reads 32 bytes past a piece
+  const Expansion expansion{targets_.data(), start_.data(), slots_.data(), *marker_};
+  Mapped done{0, 0};
+  while (done.read < input.size()) {
+    const std::size_t length = std::min(kPiece, input.size() - done.read);
+    const std::uint8_t* piece = input.data() + done.read;
+    const std::size_t until = kernel.mapUntil(lut_.data(), piece, mapped, length, stop);
+    done.written += kernel.expand(expansion, mapped, piece, until, out + done.written);
+    done.read += until;
+    if (until < length) break;
   }
-  return block.first(done);
+  return done;
+}
+
+// Where every byte value is some byte's image, no marker is left: one byte at
+// a time, each byte's slot stored whole.
+std::size_t ByteMap::MapByteByByte(std::span<const std::uint8_t> input, std::uint8_t* out) const {
+  std::uint8_t* p = out;
+  for (std::uint8_t byte : input) {
+    const std::uint32_t length = start_[byte + 1] - start_[byte];
+    if (length <= Expansion::kSlot) {
+      std::memcpy(p, slots_[byte], Expansion::kSlot);
+    } else {
+      std::memcpy(p, targets_.data() + start_[byte], length);
+    }
+    p += length;
+  }
+  return static_cast<std::size_t>(p - out);
+}
+
+std::size_t StreamRecoder::FeedInto(std::span<const std::uint8_t> block, std::uint8_t* out) {
+  if (ended_) return 0;
+  const ByteMap::Mapped mapped = map_.MapUntil(block, out, kEndOfContent);
+  ended_ = mapped.read < block.size();
+  return mapped.written;
 }
 
 void StreamRecoder::Feed(std::span<const std::uint8_t> block, std::string& out) {
-  if (ended_) return;
-  const auto* stop =
-      static_cast<const std::uint8_t*>(std::memchr(block.data(), kEndOfContent, block.size()));
-  if (stop) {
-    block = block.first(static_cast<std::size_t>(stop - block.data()));
-    ended_ = true;
+  // In parts whose room stays small however far the table expands a byte.
+  const std::size_t part = std::max<std::size_t>(1, (std::size_t{1} << 20) / MaxExpansion());
+  for (std::size_t at = 0; at < block.size() && !ended_; at += part) {
+    const auto bytes = block.subspan(at, std::min(part, block.size() - at));
+    const std::size_t size = out.size();
+    out.resize(size + OutputBound(bytes.size()));
+    out.resize(size + FeedInto(bytes, reinterpret_cast<std::uint8_t*>(out.data() + size)));
   }
-  map_.Map(block, out, scratch_);
+}
+
+std::span<const std::uint8_t> StreamRecoder::FeedInPlace(std::span<std::uint8_t> block) {
+  if (ended_) return {};
+  const ByteMap::Mapped mapped = map_.MapUntil(block, block.data(), kEndOfContent);
+  ended_ = mapped.read < block.size();
+  return block.first(mapped.read);
 }
 
 }  // namespace sorvel

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SubstitutionTable.h"
+#include "kernels/ExpandKernel.h"
 
 namespace sorvel {
 
@@ -25,28 +26,29 @@ class ByteMap {
   bool IsOneToOne() const { return targets_.size() == 256; }
   // The most bytes one input byte yields.
   std::size_t MaxExpansion() const { return maxExpansion_; }
+  // The room MapUntil needs for an input of n bytes.
+  std::size_t OutputBound(std::size_t n) const { return n * maxExpansion_ + kExpandSlack; }
 
-  // out[i] = image of in[i] for a 1:1 table; in and out may be one buffer.
-  void MapOneToOne(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const;
-  // Appends the image of `input` to `out`; `scratch` is working room that a
-  // caller keeps between calls.
-  void Map(std::span<const std::uint8_t> input, std::string& out,
-           std::vector<std::uint8_t>& scratch) const;
+  struct Mapped {
+    std::size_t read;     // input bytes before the stop byte, or all of them
+    std::size_t written;  // bytes of their image
+  };
+  // Writes the image of `input` up to its first byte `stop` to `out`, which
+  // holds OutputBound(input.size()) bytes. For a 1:1 table `out` may be the
+  // input itself, and needs no more room than it.
+  Mapped MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out, std::uint8_t stop) const;
 
  private:
-  void MapExpanding(std::span<const std::uint8_t> input, std::string& out) const;
+  std::size_t MapByteByByte(std::span<const std::uint8_t> input, std::uint8_t* out) const;
 
   std::array<std::uint32_t, 257> start_{};
   std::vector<std::uint8_t> targets_;
   std::size_t maxExpansion_ = 1;
   // The 1:1 kernel's table: where bytes expand, a marker that no other byte
-  // maps to, so those places can be found and patched afterwards.
+  // maps to, so those places can be found and expanded afterwards.
   std::array<std::uint8_t, 256> lut_{};
   std::optional<std::uint8_t> marker_;
-  // Where no byte yields more than 8: each byte's targets in one 8-byte slot,
-  // so the byte-by-byte path stores without branching.
-  static constexpr std::size_t kSlot = 8;
-  std::array<std::array<std::uint8_t, kSlot>, 256> slots_{};
+  std::array<std::uint8_t[Expansion::kSlot], 256> slots_{};
 };
 
 // Maps a stream block by block; the input ends at its first byte 26.
@@ -54,8 +56,11 @@ class StreamRecoder {
  public:
   explicit StreamRecoder(const SubstitutionTable& table) : map_(table) {}
 
-  // Appends the image of the next input block to `out`; after a byte 26 the
-  // rest of the stream is dropped.
+  // Writes the image of the next input block to `out`, which holds
+  // OutputBound(block.size()) bytes; returns the bytes written. After a byte
+  // 26 the rest of the stream is dropped.
+  std::size_t FeedInto(std::span<const std::uint8_t> block, std::uint8_t* out);
+  // The same, appended to a string.
   void Feed(std::span<const std::uint8_t> block, std::string& out);
   // For a 1:1 table: maps the block where it lies and returns the part that
   // counts (up to a byte 26).
@@ -63,10 +68,10 @@ class StreamRecoder {
   bool ended() const { return ended_; }
   bool IsOneToOne() const { return map_.IsOneToOne(); }
   std::size_t MaxExpansion() const { return map_.MaxExpansion(); }
+  std::size_t OutputBound(std::size_t n) const { return map_.OutputBound(n); }
 
  private:
   ByteMap map_;
-  std::vector<std::uint8_t> scratch_;
   bool ended_ = false;
 };
 

@@ -5,44 +5,184 @@
 namespace sorvel {
 namespace {
 
-// Each half of the table is eight rows of 16. With i = x & 0x7f, i - 16k under
-// signed saturation keeps bit 7 clear exactly while k is at most the byte's row,
-// and keeps the low nibble; vpshufb gives 0 where bit 7 is set. So XOR-ing the
-// lookups in rows that hold each row XOR the row before it telescopes to the
-// byte's own row. Both halves are looked up; bit 7 of x picks one.
-struct HalfTables {
-  __m256i rows[8];
+// Each half of the table is eight rows of 16. With an index i in 0..127,
+// i - 16k under signed saturation keeps bit 7 clear exactly while k is at most
+// i's row, and keeps the low nibble; vpshufb gives 0 where bit 7 is set. So
+// XOR-ing the lookups in rows that hold each row XOR the row before it
+// telescopes to i's own row. A row equal to the one before it adds nothing
+// and is left out, with its step folded into the next row's.
+//
+// Rows are taken from the table's difference to the identity (lut[b] ^ b), so
+// every row that maps to itself drops out: a table that keeps bytes 0-127
+// looks up the upper half alone. Only where every row is needed are the rows
+// taken from the table itself, which saves the final XOR with the input.
+enum class Halves {
+  kLower,       // index x: bytes 128-255 stay negative, their lookups give 0
+  kUpper,       // index x ^ 0x80: the same for bytes 0-127
+  kBoth,        // index x & 0x7f for both; bit 7 of x picks the half
+  kBothDirect,  // as kBoth, rows of the table itself
 };
 
-__attribute__((target("avx2"))) HalfTables Differences(const std::uint8_t* half) {
-  HalfTables t;
-  __m128i previous = _mm_setzero_si128();
+struct Row {
+  __m256i lower, upper;
+  __m256i next;  // subtracted from the index after this row
+};
+
+struct Plan {
+  Halves halves = Halves::kLower;
+  int count = 0;
+  __m256i lead;  // subtracted before the first row
+  bool hasLead = false;
+  Row rows[8];
+};
+
+__attribute__((target("avx2"))) __m256i Broadcast(const std::uint8_t* row16) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row16)));
+}
+
+__attribute__((target("avx2"))) Plan MakePlan(const std::uint8_t* lut) {
+  std::uint8_t delta[256];
+  for (int b = 0; b < 256; ++b) delta[b] = static_cast<std::uint8_t>(lut[b] ^ b);
+  // telescoped[h][k]: row k of half h XOR row k - 1 (row -1 being zero).
+  auto telescope = [](const std::uint8_t* rows, std::uint8_t out[2][8][16]) {
+    for (int h = 0; h < 2; ++h) {
+      for (int k = 0; k < 8; ++k) {
+        for (int i = 0; i < 16; ++i) {
+          const int at = 128 * h + 16 * k + i;
+          out[h][k][i] = static_cast<std::uint8_t>(rows[at] ^ (k ? rows[at - 16] : 0));
+        }
+      }
+    }
+  };
+  std::uint8_t rows[2][8][16];
+  telescope(delta, rows);
+  auto nonzero = [](const std::uint8_t* p, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (p[i]) return true;
+    }
+    return false;
+  };
+  const bool lower = nonzero(delta, 128);
+  const bool upper = nonzero(delta + 128, 128);
+  Plan plan;
+  plan.halves = lower && upper ? Halves::kBoth : upper ? Halves::kUpper : Halves::kLower;
+  bool used[8];
+  int usedCount = 0;
   for (int k = 0; k < 8; ++k) {
-    const __m128i row = _mm_loadu_si128(reinterpret_cast<const __m128i*>(half + 16 * k));
-    t.rows[k] = _mm256_broadcastsi128_si256(_mm_xor_si128(row, previous));
-    previous = row;
+    used[k] = (lower && nonzero(rows[0][k], 16)) || (upper && nonzero(rows[1][k], 16));
+    usedCount += used[k];
   }
-  return t;
+  if (plan.halves == Halves::kBoth && usedCount == 8) {
+    plan.halves = Halves::kBothDirect;
+    telescope(lut, rows);
+  }
+  int previous = 0;
+  for (int k = 0; k < 8; ++k) {
+    if (!used[k]) continue;
+    const __m256i step = _mm256_set1_epi8(static_cast<char>(16 * (k - previous)));
+    if (plan.count == 0) {
+      plan.lead = step;
+      plan.hasLead = k > 0;
+    } else {
+      plan.rows[plan.count - 1].next = step;
+    }
+    plan.rows[plan.count++] = {Broadcast(rows[0][k]), Broadcast(rows[1][k]), step};
+    previous = k;
+  }
+  return plan;
+}
+
+template <Halves kHalves>
+__attribute__((target("avx2"), always_inline)) inline __m256i Index(__m256i x) {
+  if constexpr (kHalves == Halves::kLower) return x;
+  if constexpr (kHalves == Halves::kUpper) return _mm256_xor_si256(x, _mm256_set1_epi8(-128));
+  return _mm256_and_si256(x, _mm256_set1_epi8(0x7f));
+}
+
+template <Halves kHalves, int N>
+__attribute__((target("avx2"), always_inline)) inline void LookUpRow(const Row& row,
+                                                                     const __m256i* index,
+                                                                     __m256i* low, __m256i* high) {
+#pragma GCC unroll 8
+  for (int v = 0; v < N; ++v) {
+    if constexpr (kHalves != Halves::kUpper) {
+      low[v] = _mm256_xor_si256(low[v], _mm256_shuffle_epi8(row.lower, index[v]));
+    }
+    if constexpr (kHalves != Halves::kLower) {
+      high[v] = _mm256_xor_si256(high[v], _mm256_shuffle_epi8(row.upper, index[v]));
+    }
+  }
 }
 
 // Maps N vectors at once, so each table row is loaded once for all of them.
-template <int N>
-__attribute__((target("avx2"), always_inline)) inline void Lookup(const HalfTables& lower,
-                                                                  const HalfTables& upper,
-                                                                  const std::uint8_t* in,
-                                                                  std::uint8_t* out) {
+// Returns false, with nothing written, when one of the N * 32 input bytes is
+// `stop`. kRows is the plan's row count where it is known when compiled
+// (the loop over rows unrolled), else -1.
+template <Halves kHalves, int kRows, bool kStop, int N>
+__attribute__((target("avx2"), always_inline)) inline bool MapGroup(const Plan& plan, __m256i stop,
+                                                                    const std::uint8_t* in,
+                                                                    std::uint8_t* out) {
+  __m256i index[N], low[N], high[N];
+  __m256i stops = _mm256_setzero_si256();
+#pragma GCC unroll 8
+  for (int v = 0; v < N; ++v) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * v));
+    if constexpr (kStop) stops = _mm256_or_si256(stops, _mm256_cmpeq_epi8(x, stop));
+    index[v] = Index<kHalves>(x);
+    if (plan.hasLead) index[v] = _mm256_subs_epi8(index[v], plan.lead);
+    low[v] = _mm256_setzero_si256();
+    high[v] = _mm256_setzero_si256();
+  }
+  if (kStop && !_mm256_testz_si256(stops, stops)) return false;
+  const int count = kRows >= 0 ? kRows : plan.count;
+  if (count > 0) {
+    const int last = count - 1;
+#pragma GCC unroll 8
+    for (int k = 0; k < last; ++k) {
+      LookUpRow<kHalves, N>(plan.rows[k], index, low, high);
+#pragma GCC unroll 8
+      for (int v = 0; v < N; ++v) index[v] = _mm256_subs_epi8(index[v], plan.rows[k].next);
+    }
+    LookUpRow<kHalves, N>(plan.rows[last], index, low, high);
+  }
+#pragma GCC unroll 8
+  for (int v = 0; v < N; ++v) {
+    // Loaded again rather than kept: the registers are all in use.
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * v));
+    __m256i y;
+    if constexpr (kHalves == Halves::kLower) y = _mm256_xor_si256(x, low[v]);
+    if constexpr (kHalves == Halves::kUpper) y = _mm256_xor_si256(x, high[v]);
+    if constexpr (kHalves == Halves::kBoth) {
+      y = _mm256_xor_si256(x, _mm256_blendv_epi8(low[v], high[v], x));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * v), y);
+  }
+  return true;
+}
+
+// Every row of both halves: the rows as two arrays and a constant step, which
+// the compiler keeps in registers better than the plan's rows.
+template <bool kStop, int N>
+__attribute__((target("avx2"), always_inline)) inline bool MapGroupDirect(const __m256i* lower,
+                                                                          const __m256i* upper,
+                                                                          __m256i stop,
+                                                                          const std::uint8_t* in,
+                                                                          std::uint8_t* out) {
   const __m256i step = _mm256_set1_epi8(16);
   const __m256i sevenBits = _mm256_set1_epi8(0x7f);
   __m256i index[N], low[N], high[N];
+  __m256i stops = _mm256_setzero_si256();
   for (int v = 0; v < N; ++v) {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * v));
+    if constexpr (kStop) stops = _mm256_or_si256(stops, _mm256_cmpeq_epi8(x, stop));
     index[v] = _mm256_and_si256(x, sevenBits);
     low[v] = _mm256_setzero_si256();
     high[v] = _mm256_setzero_si256();
   }
+  if (kStop && !_mm256_testz_si256(stops, stops)) return false;
   for (int k = 0; k < 8; ++k) {
-    const __m256i lowRow = lower.rows[k];
-    const __m256i highRow = upper.rows[k];
+    const __m256i lowRow = lower[k];
+    const __m256i highRow = upper[k];
     for (int v = 0; v < N; ++v) {
       low[v] = _mm256_xor_si256(low[v], _mm256_shuffle_epi8(lowRow, index[v]));
       high[v] = _mm256_xor_si256(high[v], _mm256_shuffle_epi8(highRow, index[v]));
@@ -50,23 +190,86 @@ __attribute__((target("avx2"), always_inline)) inline void Lookup(const HalfTabl
     }
   }
   for (int v = 0; v < N; ++v) {
-    // Loaded again rather than kept: the registers are all in use.
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * v));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * v),
                         _mm256_blendv_epi8(low[v], high[v], x));
   }
+  return true;
+}
+
+template <bool kStop>
+__attribute__((target("avx2"))) std::size_t RunDirect(const Plan& plan, const std::uint8_t* lut,
+                                                      const std::uint8_t* in, std::uint8_t* out,
+                                                      std::size_t n, std::uint8_t stopByte) {
+  __m256i lower[8], upper[8];
+  for (int k = 0; k < 8; ++k) {
+    lower[k] = plan.rows[k].lower;
+    upper[k] = plan.rows[k].upper;
+  }
+  const __m256i stop = _mm256_set1_epi8(static_cast<char>(stopByte));
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    if (!MapGroupDirect<kStop, 2>(lower, upper, stop, in + i, out + i)) break;
+  }
+  for (; i + 32 <= n; i += 32) {
+    if (!MapGroupDirect<kStop, 1>(lower, upper, stop, in + i, out + i)) break;
+  }
+  if constexpr (kStop) return i + MapUntilScalar(lut, in + i, out + i, n - i, stopByte);
+  MapScalar(lut, in + i, out + i, n - i);
+  return n;
+}
+
+template <Halves kHalves, int kRows, bool kStop>
+__attribute__((target("avx2"))) std::size_t Run(const Plan& shared, const std::uint8_t* lut,
+                                                const std::uint8_t* in, std::uint8_t* out,
+                                                std::size_t n, std::uint8_t stopByte) {
+  constexpr int kGroup = kHalves == Halves::kLower || kHalves == Halves::kUpper ? 4 : 2;
+  const Plan plan = shared;  // a copy the output cannot alias, kept in registers where it fits
+  const __m256i stop = _mm256_set1_epi8(static_cast<char>(stopByte));
+  std::size_t i = 0;
+  for (; i + 32 * kGroup <= n; i += 32 * kGroup) {
+    if (!MapGroup<kHalves, kRows, kStop, kGroup>(plan, stop, in + i, out + i)) break;
+  }
+  for (; i + 32 <= n; i += 32) {
+    if (!MapGroup<kHalves, kRows, kStop, 1>(plan, stop, in + i, out + i)) break;
+  }
+  // The stop byte lies ahead, in the next group at the latest.
+  if constexpr (kStop) return i + MapUntilScalar(lut, in + i, out + i, n - i, stopByte);
+  MapScalar(lut, in + i, out + i, n - i);
+  return n;
+}
+
+template <bool kStop>
+__attribute__((target("avx2"))) std::size_t Dispatch(const std::uint8_t* lut,
+                                                     const std::uint8_t* in, std::uint8_t* out,
+                                                     std::size_t n, std::uint8_t stop) {
+  const Plan plan = MakePlan(lut);
+  // Every row in use is the common case (and the only one of kBothDirect).
+  const bool full = plan.count == 8;
+  switch (plan.halves) {
+    case Halves::kLower:
+      return full ? Run<Halves::kLower, 8, kStop>(plan, lut, in, out, n, stop)
+                  : Run<Halves::kLower, -1, kStop>(plan, lut, in, out, n, stop);
+    case Halves::kUpper:
+      return full ? Run<Halves::kUpper, 8, kStop>(plan, lut, in, out, n, stop)
+                  : Run<Halves::kUpper, -1, kStop>(plan, lut, in, out, n, stop);
+    case Halves::kBoth:
+      return Run<Halves::kBoth, -1, kStop>(plan, lut, in, out, n, stop);
+    case Halves::kBothDirect:
+      return RunDirect<kStop>(plan, lut, in, out, n, stop);
+  }
+  return 0;
 }
 
 }  // namespace
 
-__attribute__((target("avx2"))) void MapAvx2(const std::uint8_t* lut, const std::uint8_t* in,
-                                             std::uint8_t* out, std::size_t n) {
-  const HalfTables lower = Differences(lut);
-  const HalfTables upper = Differences(lut + 128);
-  std::size_t i = 0;
-  for (; i + 64 <= n; i += 64) Lookup<2>(lower, upper, in + i, out + i);
-  for (; i + 32 <= n; i += 32) Lookup<1>(lower, upper, in + i, out + i);
-  MapScalar(lut, in + i, out + i, n - i);
+void MapAvx2(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
+  Dispatch<false>(lut, in, out, n, 0);
+}
+
+std::size_t MapUntilAvx2(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+                         std::size_t n, std::uint8_t stop) {
+  return Dispatch<true>(lut, in, out, n, stop);
 }
 
 }  // namespace sorvel

@@ -1,19 +1,22 @@
 #include "MapKernel.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace sorvel {
 namespace {
 
 bool Always() { return true; }
-bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+bool HasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi"); }
 bool HasAvx512Vbmi() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+  return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vbmi");
 }
 
 constexpr MapKernel kKernels[] = {
-    {"scalar", MapScalar, Always},
-    {"avx2", MapAvx2, HasAvx2},
-    {"avx512vbmi", MapAvx512Vbmi, HasAvx512Vbmi},
+    {"scalar", MapScalar, MapUntilScalar, ExpandScalar, Always},
+    {"avx2", MapAvx2, MapUntilAvx2, ExpandAvx2, HasAvx2},
+    {"avx512vbmi", MapAvx512Vbmi, MapUntilAvx512Vbmi, ExpandAvx2, HasAvx512Vbmi},
 };
 
 }  // namespace
@@ -33,6 +36,31 @@ const MapKernel& BestMapKernel() {
 
 void MapScalar(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) out[i] = lut[in[i]];
+}
+
+std::size_t MapUntilScalar(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+                           std::size_t n, std::uint8_t stop) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (in[i] == stop) return i;
+    out[i] = lut[in[i]];
+  }
+  return n;
+}
+
+// The search apart from the map, piece by piece while each piece is in the cache.
+std::size_t MapUntilAvx512Vbmi(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+                               std::size_t n, std::uint8_t stop) {
+  constexpr std::size_t kPiece = 16 << 10;
+  for (std::size_t done = 0; done < n;) {
+    const std::size_t length = std::min(kPiece, n - done);
+    const void* at = std::memchr(in + done, stop, length);
+    const std::size_t mapped =
+        at ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - (in + done)) : length;
+    MapAvx512Vbmi(lut, in + done, out + done, mapped);
+    done += mapped;
+    if (at) return done;
+  }
+  return n;
 }
 
 }  // namespace sorvel

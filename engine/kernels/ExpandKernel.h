@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace sorvel {
+
+// What a table that expands bytes needs on its way out: the 1:1 kernels map
+// each expanding byte to `marker`, which no other byte gives, and these
+// kernels put the byte's targets in its place.
+struct Expansion {
+  static constexpr std::size_t kSlot = 16;
+  const std::uint8_t* targets;         // every byte's targets, one byte after another
+  const std::uint32_t* start;          // byte b's: targets[start[b], start[b + 1])
+  const std::uint8_t (*slots)[kSlot];  // byte b's first kSlot targets, for one store
+  std::uint8_t marker;
+};
+
+// Room past the image that ExpandFn may write.
+inline constexpr std::size_t kExpandSlack = 32;
+
+// Copies mapped[0, n) to out, each marker replaced by the targets of the
+// input byte at its place; returns the bytes written. `mapped` must be
+// readable 32 bytes past n.
+using ExpandFn = std::size_t (*)(const Expansion& expansion, const std::uint8_t* mapped,
+                                 const std::uint8_t* in, std::size_t n, std::uint8_t* out);
+
+std::size_t ExpandScalar(const Expansion& expansion, const std::uint8_t* mapped,
+                         const std::uint8_t* in, std::size_t n, std::uint8_t* out);
+std::size_t ExpandAvx2(const Expansion& expansion, const std::uint8_t* mapped,
+                       const std::uint8_t* in, std::size_t n, std::uint8_t* out);
+
+}  // namespace sorvel

@@ -1,0 +1,23 @@
+#include <cstring>
+
+#include "ExpandKernel.h"
+
+namespace sorvel {
+
+std::size_t ExpandScalar(const Expansion& expansion, const std::uint8_t* mapped,
+                         const std::uint8_t* in, std::size_t n, std::uint8_t* out) {
+  std::uint8_t* p = out;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (mapped[i] != expansion.marker) {
+      *p++ = mapped[i];
+      continue;
+    }
+    const std::uint32_t begin = expansion.start[in[i]];
+    const std::uint32_t length = expansion.start[in[i] + 1] - begin;
+    std::memcpy(p, expansion.targets + begin, length);
+    p += length;
+  }
+  return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace sorvel
