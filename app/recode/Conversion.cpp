@@ -8,6 +8,7 @@
 #include "Descriptor.h"
 #include "FileReplacement.h"
 #include "InputChain.h"
+#include "PipeSize.h"
 #include "RecodeStream.h"
 #include "StandardStreams.h"
 #include "ToolFailure.h"
@@ -58,6 +59,7 @@ void Convert(const std::vector<std::string>& inputs, const std::string& output,
   InputChain input(inputs);
   if (output == "-") {
     RefuseClosedStandardOutput();
+    EnlargePipe(STDOUT_FILENO);
     FdSink standardOutput(STDOUT_FILENO);
     NamedSink sink(standardOutput, kStandardOutput);
     RecodeStream(input, sink, table);

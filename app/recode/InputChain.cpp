@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "PipeSize.h"
 #include "StandardStreams.h"
 #include "TableTextReader.h"
 #include "ToolFailure.h"
@@ -31,6 +32,7 @@ bool InputChain::OpenNext() {
     AboutFile(input, [&] { file_ = OpenFile(input, O_RDONLY); });
     fd_ = file_.get();
   }
+  EnlargePipe(fd_);
   offset_ = 0;
   return true;
 }
