@@ -254,8 +254,7 @@ void TForm1::ToolButton4Click() {
 }
 
 void TForm1::OpenDialog1CanClose(const QString& fileName) {
-  ui.Memo1->setPlainText(
-      EditorBytesToPlainText(sorvel::ReadEditorTextFile(FileSystemName(fileName))));
+  ui.Memo1->SetEditorBytes(sorvel::ReadEditorTextFile(FileSystemName(fileName)));
   ui.Edit1->setText(fileName);
 }
 
@@ -303,13 +302,9 @@ void TForm1::FormMouseMove() {
   for (QLabel* label : {ui.Label1, ui.Label2, ui.Label5}) HighlightLabel(label, false);
 }
 
-std::string TForm1::EditorText() const {
-  return PlainTextToEditorBytes(ui.Memo1->document()->toRawText());
-}
+std::string TForm1::EditorText() const { return ui.Memo1->EditorBytes(); }
 
-void TForm1::SetEditorText(const std::string& bytes) {
-  ui.Memo1->setPlainText(EditorBytesToPlainText(bytes));
-}
+void TForm1::SetEditorText(const std::string& bytes) { ui.Memo1->SetEditorBytes(bytes); }
 
 std::string TForm1::OutputFileName() const { return FileSystemName(ui.Edit2->text()); }
 

@@ -40,23 +40,28 @@ QString Decode(std::string_view bytes, Skip skip) {
   return text;
 }
 
+// Sized first, then filled: the editor's whole text goes through here.
 template <class LineBreak>
-std::string Encode(QStringView text, LineBreak lineBreak) {
+void Encode(QStringView text, LineBreak lineBreak, std::string& bytes) {
   const auto& table = Table().fromUnicode;
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
+  std::size_t breaks = 0;
+  for (const QChar c : text) breaks += lineBreak(c.unicode());
+  const std::size_t start = bytes.size();
+  bytes.resize(start + static_cast<std::size_t>(text.size()) + breaks);
+  char* out = bytes.data() + start;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     if (lineBreak(c)) {
-      bytes += "\r\n";
+      *out++ = '\r';
+      *out++ = '\n';
     } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      bytes.push_back('?');  // one character outside the table, one "?"
+      *out++ = '?';  // one character outside the table, one "?"
       ++i;
     } else {
-      bytes.push_back(table[c]);
+      *out++ = table[c];
     }
   }
-  return bytes;
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
 }
 
 }  // namespace
@@ -66,11 +71,20 @@ QString Windows1251ToUnicode(std::string_view bytes) {
 }
 
 std::string UnicodeToWindows1251(QStringView text) {
-  return Encode(text, [](char16_t) { return false; });
+  std::string bytes;
+  Encode(
+      text, [](char16_t) { return false; }, bytes);
+  return bytes;
 }
 
 QString EditorBytesToPlainText(std::string_view bytes) {
   return Decode(bytes, [](char c) { return c == '\r'; });
 }
 
-std::string PlainTextToEditorBytes(QStringView text) { return Encode(text, IsLineBreak); }
+std::string PlainTextToEditorBytes(QStringView text) {
+  std::string bytes;
+  AppendEditorBytes(text, bytes);
+  return bytes;
+}
+
+void AppendEditorBytes(QStringView text, std::string& bytes) { Encode(text, IsLineBreak, bytes); }

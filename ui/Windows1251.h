@@ -13,3 +13,4 @@ std::string UnicodeToWindows1251(QStringView text);
 // back; a paragraph or line separator of the document becomes CR LF.
 QString EditorBytesToPlainText(std::string_view bytes);
 std::string PlainTextToEditorBytes(QStringView text);
+void AppendEditorBytes(QStringView text, std::string& bytes);
