@@ -59,7 +59,10 @@ void SyncOrThrow(int fd) {
 }
 
 // A sticky shared folder, or a target that is a mount point.
-bool RenameRefused(const IoError& e) { return e.code() == kIoAccessDenied || e.code() == EBUSY; }
+bool RenameRefused(const IoError& e) {
+  const int err = e.systemError();
+  return err == EACCES || err == EPERM || err == EBUSY;
+}
 
 void CopyAt(int from, int to, off_t size) {
   PageBuffer buffer(kCopyBlock);

@@ -1,0 +1,417 @@
+// The tool's output file, written as an ordinary user and as root: what the
+// user sees, and what becomes of the old file, its owner, group, mode and
+// links; nothing left behind, also when a signal ends a long write.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "Privileges.h"
+#include "TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  std::vector<std::string> args;
+  std::string input;
+  uid_t user = 0;
+  std::vector<int> closed;  // standard descriptors closed before the start
+};
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` in the current folder; its standard streams are files one
+// folder up, out of the way of the files under test.
+pid_t Start(const char* program, const Run& run, int inputFd = -1) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int in = inputFd >= 0 ? inputFd : open("../.stdin", O_RDONLY);
+    const int out = open("../.stdout", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int err = open("../.stderr", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    for (int fd : run.closed) close(fd);
+    if (run.user != 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNogroup) != 0 || setuid(run.user) != 0)) {
+      _exit(126);
+    }
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+Result Finish(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  Result result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = ReadFileBytes("../.stdout");
+  result.err = ReadFileBytes("../.stderr");
+  return result;
+}
+
+Result RunTool(const Run& run) {
+  WriteFileBytes("../.stdin", run.input);
+  return Finish(Start(SORVEL_RECODE, run));
+}
+
+const std::string kTable = "2\r\nab\r\nba\r\n";
+constexpr uid_t kUser = kNobody;
+constexpr gid_t kGroup = kNogroup;
+
+void MakeFile(const std::string& path, const std::string& bytes, uid_t uid, gid_t gid,
+              mode_t mode) {
+  WriteFileBytes(path, bytes);
+  GiveTo(path, uid, gid);
+  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
+void MakeFolder(const std::string& path, mode_t mode) {
+  fs::create_directory(path);
+  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
+void MakeLink(const std::string& path, const std::string& to, uid_t uid) {
+  fs::create_symlink(to, path);
+  GiveTo(path, uid, uid == 0 ? 0 : kNogroup);
+}
+
+// Temporary files beside the outputs, and anything in the temporary folder.
+std::vector<std::string> LeftBehind() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".sorvel-") || entry.path().parent_path() == "./tmp") {
+      names.push_back(entry.path().string());
+    }
+  }
+  return names;
+}
+
+// A home folder that the ordinary user may write, with a temporary folder of
+// its own, as the current folder; the table T maps a to b and b to a.
+class OutputFileSafety : public testing::Test {
+ protected:
+  void SetUp() override {
+    umask(022);
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    MakeFolder("home", 0777);
+    fs::current_path("home");
+    MakeFolder("tmp", 01777);
+    WriteFileBytes("T", kTable);
+    if (const char* tmp = getenv("TMPDIR")) previousTmp_ = tmp;
+    setenv("TMPDIR", (dir_ / "home/tmp").c_str(), 1);
+  }
+  void TearDown() override {
+    EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
+    if (previousTmp_.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", previousTmp_.c_str(), 1);
+    }
+  }
+  TempDir dir_;
+  std::string previousTmp_;
+};
+
+struct SafetyCase {
+  const char* name;
+  std::function<void()> setup;  // runs as root in the home folder
+  Run run;
+  int status;
+  std::string err;  // all of standard error
+  // The output afterwards, through any link: bytes, owner, group, mode, links.
+  std::string checked;
+  std::string bytes;
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  nlink_t links;
+};
+void PrintTo(const SafetyCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputFileCases : public OutputFileSafety, public testing::WithParamInterface<SafetyCase> {};
+
+TEST_P(OutputFileCases, StatusTextAndTheFileAfterwards) {
+  const SafetyCase& c = GetParam();
+  c.setup();
+  const Result r = RunTool(c.run);
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.err, c.err);
+  if (c.checked.empty()) return;
+  struct stat st {};
+  ASSERT_EQ(stat(c.checked.c_str(), &st), 0) << c.checked;
+  EXPECT_EQ(ReadFileBytes(c.checked), c.bytes);
+  EXPECT_EQ(st.st_uid, c.uid);
+  EXPECT_EQ(st.st_gid, c.gid);
+  EXPECT_EQ(st.st_mode & 07777, c.mode);
+  EXPECT_EQ(st.st_nlink, c.links);
+}
+
+const Run kToF{{"-t", "T", "-o", "f"}, "abab", kUser, {}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutputFileCases,
+    testing::Values(SafetyCase{"ClosedStandardInputKeepsTheOutput",
+                               [] { MakeFile("out", "IMPORTANT\n", 0, 0, 0644); },
+                               {{"-t", "T", "-o", "out"}, "abab", 0, {0}},
+                               1,
+                               "sorvel-recode: standard input: Bad file descriptor\n",
+                               "out",
+                               "IMPORTANT\n",
+                               0,
+                               0,
+                               0644,
+                               1},
+                    SafetyCase{"ClosedStandardOutputIsReported",
+                               [] {},
+                               {{"-t", "T"}, "abab", 0, {1}},
+                               1,
+                               "sorvel-recode: standard output: Bad file descriptor\n",
+                               "",
+                               "",
+                               0,
+                               0,
+                               0,
+                               0},
+                    SafetyCase{"ClosedStandardInputUnusedIsNoFault",
+                               [] { WriteFileBytes("in", "abab"); },
+                               {{"-t", "T", "-o", "out", "in"}, "", 0, {0}},
+                               0,
+                               "",
+                               "out",
+                               "baba",
+                               0,
+                               0,
+                               0644,
+                               1},
+                    SafetyCase{"ClosedStandardErrorTakesNoFilesPlace",
+                               [] {},
+                               {{"-t", "T", "-o", "out"}, "abab", 0, {2}},
+                               0,
+                               "",
+                               "out",
+                               "baba",
+                               0,
+                               0,
+                               0644,
+                               1},
+                    SafetyCase{"ReadOnlyFileIsRefusedLikeADirectWrite",
+                               [] { MakeFile("f", "precious\n", kUser, kGroup, 0444); }, kToF, 1,
+                               "sorvel-recode: f: Permission denied\n", "f", "precious\n", kUser,
+                               kGroup, 0444, 1},
+                    SafetyCase{"RootKeepsTheUsersSetUserIdTool",
+                               [] { MakeFile("tool", "old", kUser, kGroup, 04755); },
+                               {{"-t", "T", "-o", "tool"}, "abab", 0, {}},
+                               0,
+                               "",
+                               "tool",
+                               "baba",
+                               kUser,
+                               kGroup,
+                               04755,
+                               1},
+                    SafetyCase{"RootKeepsTheUsersPrivateFile",
+                               [] { MakeFile("f", "old", kUser, kGroup, 0600); },
+                               {{"-t", "T", "-o", "f"}, "abab", 0, {}},
+                               0,
+                               "",
+                               "f",
+                               "baba",
+                               kUser,
+                               kGroup,
+                               0600,
+                               1},
+                    SafetyCase{"SetUserIdIsNotKeptForAnotherOwner",
+                               [] { MakeFile("f", "old", 0, 0, 04757); }, kToF, 0, "", "f", "baba",
+                               0, 0, 0757, 1},
+                    SafetyCase{"StickySharedFolderIsWrittenInPlace",
+                               [] {
+                                 MakeFolder("shared", 01777);
+                                 MakeFile("shared/f", "old", 0, 0, 0666);
+                               },
+                               {{"-t", "T", "-o", "shared/f"}, "abab", kUser, {}},
+                               0,
+                               "",
+                               "shared/f",
+                               "baba",
+                               0,
+                               0,
+                               0666,
+                               1},
+                    SafetyCase{"HardLinksStay",
+                               [] {
+                                 MakeFile("f", "old", kUser, kGroup, 0644);
+                                 fs::create_hard_link("f", "g");
+                               },
+                               kToF, 0, "", "g", "baba", kUser, kGroup, 0644, 2},
+                    SafetyCase{"OutputIsTheHardLinkedInput",
+                               [] {
+                                 MakeFile("f", std::string(3 << 20, 'a'), kUser, kGroup, 0644);
+                                 fs::create_hard_link("f", "g");
+                               },
+                               {{"-t", "T", "-o", "f", "g"}, "", kUser, {}},
+                               0,
+                               "",
+                               "g",
+                               std::string(3 << 20, 'b'),
+                               kUser,
+                               kGroup,
+                               0644,
+                               2},
+                    SafetyCase{"DanglingLinkCreatesItsFile", [] { MakeLink("f", "made", kUser); },
+                               kToF, 0, "", "made", "baba", kUser, kGroup, 0644, 1},
+                    SafetyCase{"LinkLoopIsAnError",
+                               [] {
+                                 MakeLink("f", "g", kUser);
+                                 MakeLink("g", "f", kUser);
+                               },
+                               kToF, 1, "sorvel-recode: f: Too many levels of symbolic links\n", "",
+                               "", 0, 0, 0, 0},
+                    SafetyCase{"NameOf255Bytes",
+                               [] {},
+                               {{"-t", "T", "-o", std::string(255, 'n')}, "abab", kUser, {}},
+                               0,
+                               "",
+                               std::string(255, 'n'),
+                               "baba",
+                               kUser,
+                               kGroup,
+                               0644,
+                               1}),
+    [](const testing::TestParamInfo<SafetyCase>& info) { return info.param.name; });
+
+// The attack of a planted link in a shared sticky folder: the kernel refuses
+// to follow another user's link there, as long as the link is opened, not read.
+TEST_F(OutputFileSafety, LinkPlantedInAStickyFolderIsNotFollowed) {
+  std::ifstream setting("/proc/sys/fs/protected_symlinks");
+  int protectedSymlinks = 0;
+  setting >> protectedSymlinks;
+  if (protectedSymlinks != 1) GTEST_SKIP() << "fs.protected_symlinks is off on this machine";
+  MakeFolder("rootonly", 0700);
+  MakeFile("rootonly/secret", "secret", 0, 0, 0600);
+  MakeFolder("sticky", 01777);
+  MakeLink("sticky/report", (dir_ / "home/rootonly/secret"), kUser);
+  const Result r = RunTool({{"-t", "T", "-o", "sticky/report"}, "abab", 0, {}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "sorvel-recode: sticky/report: Permission denied\n");
+  EXPECT_EQ(ReadFileBytes("rootonly/secret"), "secret");
+}
+
+TEST_F(OutputFileSafety, PipeIsWrittenLikeAShellRedirection) {
+  ASSERT_EQ(mkfifo("p", 0666), 0);
+  std::string got;
+  std::thread reader([&] { got = ReadFileBytes("p"); });
+  const Result r = RunTool({{"-t", "T", "-o", "p"}, "abab", 0, {}});
+  reader.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(got, "baba");
+}
+
+// fsync is seen at the system call: only where the output is the input.
+TEST_F(OutputFileSafety, FlushesOnlyWhenTheOutputIsTheInput) {
+  if (system("strace -o /dev/null true 2>/dev/null") != 0) GTEST_SKIP() << "no usable strace";
+  WriteFileBytes("in", "abab");
+  WriteFileBytes("other", "old");
+  const auto flushes = [](const std::string& args) {
+    const std::string command =
+        "strace -f -qq -e trace=fsync,fdatasync,sync_file_range -o ../.trace " +
+        std::string(SORVEL_RECODE) + " -t T " + args + " </dev/null >/dev/null";
+    EXPECT_EQ(system(command.c_str()), 0) << command;
+    std::ifstream trace("../.trace");
+    int count = 0;
+    for (std::string line; std::getline(trace, line);)
+      count += line.find("fsync(") != std::string::npos;
+    return count;
+  };
+  EXPECT_EQ(flushes("-o in in"), 2) << "the new file, then the folder";
+  EXPECT_EQ(ReadFileBytes("in"), "baba");
+  EXPECT_EQ(flushes("-o other in"), 0);
+  EXPECT_EQ(flushes("-o new in"), 0);
+  EXPECT_EQ(flushes("in"), 0);
+}
+
+// A signal while megabytes are written: the child reads a pipe that the test
+// has filled and holds open, so the write is under way when the signal comes.
+struct SignalCase {
+  int signal;
+  bool intoTheFile;  // the output has a second link: it is staged, then written in place
+};
+void PrintTo(const SignalCase& c, std::ostream* os) {
+  *os << strsignal(c.signal) << (c.intoTheFile ? " in place" : " beside");
+}
+
+class SignalDuringLongWrite : public OutputFileSafety,
+                              public testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalDuringLongWrite, OldOutputStaysAndNothingIsLeft) {
+  const SignalCase& c = GetParam();
+  MakeFile("out", "old", kUser, kGroup, 0644);
+  if (c.intoTheFile) fs::create_hard_link("out", "second");
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t pid = Start(SORVEL_RECODE, {{"-t", "T", "-o", "out"}, "", kUser, {}}, pipeFds[0]);
+  close(pipeFds[0]);
+  const std::string block(1 << 20, 'a');
+  for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(write(pipeFds[1], block.data(), block.size()), static_cast<ssize_t>(block.size()));
+  }
+  kill(pid, c.signal);
+  const Result r = Finish(pid);
+  close(pipeFds[1]);
+  EXPECT_EQ(r.status, 128 + c.signal) << r.err;
+  EXPECT_EQ(ReadFileBytes("out"), "old");
+  EXPECT_EQ(fs::hard_link_count("out"), c.intoTheFile ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringLongWrite,
+                         testing::Values(SignalCase{SIGINT, false}, SignalCase{SIGTERM, false},
+                                         SignalCase{SIGHUP, false}, SignalCase{SIGINT, true},
+                                         SignalCase{SIGTERM, true}));
+
+// The window program with its standard descriptors closed: /dev/null holds
+// their places before any file (the work file, an output) is opened.
+TEST_F(OutputFileSafety, WindowProgramHoldsItsStandardDescriptors) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  MakeFolder("../runtime", 0700);
+  setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
+  WriteFileBytes("tab.txt", kTable);
+  WriteFileBytes("../.stdin", "");
+  const pid_t pid = Start(SORVEL_WINDOW, {{}, "", 0, {0, 1, 2}});
+  std::vector<std::string> targets(3);
+  for (int attempt = 0; attempt < 200 && targets[2].empty(); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int fd = 0; fd <= 2; ++fd) {
+      std::error_code ignored;
+      targets[static_cast<std::size_t>(fd)] =
+          fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ignored)
+              .string();
+    }
+  }
+  kill(pid, SIGTERM);
+  Finish(pid);
+  EXPECT_EQ(targets, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
+}
+
+}  // namespace
