@@ -18,6 +18,7 @@
 
 #include "Privileges.h"
 #include "TempDir.h"
+#include "UserHome.h"
 
 namespace {
 
@@ -80,59 +81,12 @@ const std::string kTable = "2\r\nab\r\nba\r\n";
 constexpr uid_t kUser = kNobody;
 constexpr gid_t kGroup = kNogroup;
 
-void MakeFile(const std::string& path, const std::string& bytes, uid_t uid, gid_t gid,
-              mode_t mode) {
-  WriteFileBytes(path, bytes);
-  GiveTo(path, uid, gid);
-  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
-}
-
-void MakeFolder(const std::string& path, mode_t mode) {
-  fs::create_directory(path);
-  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
-}
-
-void MakeLink(const std::string& path, const std::string& to, uid_t uid) {
-  fs::create_symlink(to, path);
-  GiveTo(path, uid, uid == 0 ? 0 : kNogroup);
-}
-
-// Temporary files beside the outputs, and anything in the temporary folder.
-std::vector<std::string> LeftBehind() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(".")) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".sorvel-") || entry.path().parent_path() == "./tmp") {
-      names.push_back(entry.path().string());
-    }
-  }
-  return names;
-}
-
-// A home folder that the ordinary user may write, with a temporary folder of
-// its own, as the current folder; the table T maps a to b and b to a.
-class OutputFileSafety : public testing::Test {
+class OutputFileSafety : public UserHome {
  protected:
   void SetUp() override {
-    umask(022);
-    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
-    MakeFolder("home", 0777);
-    fs::current_path("home");
-    MakeFolder("tmp", 01777);
+    UserHome::SetUp();
     WriteFileBytes("T", kTable);
-    if (const char* tmp = getenv("TMPDIR")) previousTmp_ = tmp;
-    setenv("TMPDIR", (dir_ / "home/tmp").c_str(), 1);
   }
-  void TearDown() override {
-    EXPECT_EQ(LeftBehind(), std::vector<std::string>{});
-    if (previousTmp_.empty()) {
-      unsetenv("TMPDIR");
-    } else {
-      setenv("TMPDIR", previousTmp_.c_str(), 1);
-    }
-  }
-  TempDir dir_;
-  std::string previousTmp_;
 };
 
 struct SafetyCase {
@@ -140,14 +94,9 @@ struct SafetyCase {
   std::function<void()> setup;  // runs as root in the home folder
   Run run;
   int status;
-  std::string err;  // all of standard error
-  // The output afterwards, through any link: bytes, owner, group, mode, links.
-  std::string checked;
-  std::string bytes;
-  uid_t uid;
-  gid_t gid;
-  mode_t mode;
-  nlink_t links;
+  std::string err;      // all of standard error
+  std::string checked;  // the output afterwards, through any link
+  FileState state;
 };
 void PrintTo(const SafetyCase& c, std::ostream* os) { *os << c.name; }
 
@@ -159,14 +108,9 @@ TEST_P(OutputFileCases, StatusTextAndTheFileAfterwards) {
   const Result r = RunTool(c.run);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.err, c.err);
-  if (c.checked.empty()) return;
-  struct stat st {};
-  ASSERT_EQ(stat(c.checked.c_str(), &st), 0) << c.checked;
-  EXPECT_EQ(ReadFileBytes(c.checked), c.bytes);
-  EXPECT_EQ(st.st_uid, c.uid);
-  EXPECT_EQ(st.st_gid, c.gid);
-  EXPECT_EQ(st.st_mode & 07777, c.mode);
-  EXPECT_EQ(st.st_nlink, c.links);
+  if (!c.checked.empty()) {
+    EXPECT_EQ(StateOf(c.checked), c.state);
+  }
 }
 
 const Run kToF{{"-t", "T", "-o", "f"}, "abab", kUser, {}};
@@ -179,73 +123,56 @@ INSTANTIATE_TEST_SUITE_P(
                                1,
                                "sorvel-recode: standard input: Bad file descriptor\n",
                                "out",
-                               "IMPORTANT\n",
-                               0,
-                               0,
-                               0644,
-                               1},
+                               {"IMPORTANT\n", 0, 0, 0644, 1}},
                     SafetyCase{"ClosedStandardOutputIsReported",
                                [] {},
                                {{"-t", "T"}, "abab", 0, {1}},
                                1,
                                "sorvel-recode: standard output: Bad file descriptor\n",
                                "",
-                               "",
-                               0,
-                               0,
-                               0,
-                               0},
+                               {}},
                     SafetyCase{"ClosedStandardInputUnusedIsNoFault",
                                [] { WriteFileBytes("in", "abab"); },
                                {{"-t", "T", "-o", "out", "in"}, "", 0, {0}},
                                0,
                                "",
                                "out",
-                               "baba",
-                               0,
-                               0,
-                               0644,
-                               1},
+                               {"baba", 0, 0, 0644, 1}},
                     SafetyCase{"ClosedStandardErrorTakesNoFilesPlace",
                                [] {},
                                {{"-t", "T", "-o", "out"}, "abab", 0, {2}},
                                0,
                                "",
                                "out",
-                               "baba",
-                               0,
-                               0,
-                               0644,
-                               1},
+                               {"baba", 0, 0, 0644, 1}},
                     SafetyCase{"ReadOnlyFileIsRefusedLikeADirectWrite",
-                               [] { MakeFile("f", "precious\n", kUser, kGroup, 0444); }, kToF, 1,
-                               "sorvel-recode: f: Permission denied\n", "f", "precious\n", kUser,
-                               kGroup, 0444, 1},
+                               [] { MakeFile("f", "precious\n", kUser, kGroup, 0444); },
+                               kToF,
+                               1,
+                               "sorvel-recode: f: Permission denied\n",
+                               "f",
+                               {"precious\n", kUser, kGroup, 0444, 1}},
                     SafetyCase{"RootKeepsTheUsersSetUserIdTool",
                                [] { MakeFile("tool", "old", kUser, kGroup, 04755); },
                                {{"-t", "T", "-o", "tool"}, "abab", 0, {}},
                                0,
                                "",
                                "tool",
-                               "baba",
-                               kUser,
-                               kGroup,
-                               04755,
-                               1},
+                               {"baba", kUser, kGroup, 04755, 1}},
                     SafetyCase{"RootKeepsTheUsersPrivateFile",
                                [] { MakeFile("f", "old", kUser, kGroup, 0600); },
                                {{"-t", "T", "-o", "f"}, "abab", 0, {}},
                                0,
                                "",
                                "f",
-                               "baba",
-                               kUser,
-                               kGroup,
-                               0600,
-                               1},
+                               {"baba", kUser, kGroup, 0600, 1}},
                     SafetyCase{"SetUserIdIsNotKeptForAnotherOwner",
-                               [] { MakeFile("f", "old", 0, 0, 04757); }, kToF, 0, "", "f", "baba",
-                               0, 0, 0757, 1},
+                               [] { MakeFile("f", "old", 0, 0, 04757); },
+                               kToF,
+                               0,
+                               "",
+                               "f",
+                               {"baba", 0, 0, 0757, 1}},
                     SafetyCase{"StickySharedFolderIsWrittenInPlace",
                                [] {
                                  MakeFolder("shared", 01777);
@@ -255,17 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
                                0,
                                "",
                                "shared/f",
-                               "baba",
-                               0,
-                               0,
-                               0666,
-                               1},
+                               {"baba", 0, 0, 0666, 1}},
                     SafetyCase{"HardLinksStay",
                                [] {
                                  MakeFile("f", "old", kUser, kGroup, 0644);
                                  fs::create_hard_link("f", "g");
                                },
-                               kToF, 0, "", "g", "baba", kUser, kGroup, 0644, 2},
+                               kToF,
+                               0,
+                               "",
+                               "g",
+                               {"baba", kUser, kGroup, 0644, 2}},
                     SafetyCase{"OutputIsTheHardLinkedInput",
                                [] {
                                  MakeFile("f", std::string(3 << 20, 'a'), kUser, kGroup, 0644);
@@ -275,31 +202,31 @@ INSTANTIATE_TEST_SUITE_P(
                                0,
                                "",
                                "g",
-                               std::string(3 << 20, 'b'),
-                               kUser,
-                               kGroup,
-                               0644,
-                               2},
-                    SafetyCase{"DanglingLinkCreatesItsFile", [] { MakeLink("f", "made", kUser); },
-                               kToF, 0, "", "made", "baba", kUser, kGroup, 0644, 1},
+                               {std::string(3 << 20, 'b'), kUser, kGroup, 0644, 2}},
+                    SafetyCase{"DanglingLinkCreatesItsFile",
+                               [] { MakeLink("f", "made", kUser); },
+                               kToF,
+                               0,
+                               "",
+                               "made",
+                               {"baba", kUser, kGroup, 0644, 1}},
                     SafetyCase{"LinkLoopIsAnError",
                                [] {
                                  MakeLink("f", "g", kUser);
                                  MakeLink("g", "f", kUser);
                                },
-                               kToF, 1, "sorvel-recode: f: Too many levels of symbolic links\n", "",
-                               "", 0, 0, 0, 0},
+                               kToF,
+                               1,
+                               "sorvel-recode: f: Too many levels of symbolic links\n",
+                               "",
+                               {}},
                     SafetyCase{"NameOf255Bytes",
                                [] {},
                                {{"-t", "T", "-o", std::string(255, 'n')}, "abab", kUser, {}},
                                0,
                                "",
                                std::string(255, 'n'),
-                               "baba",
-                               kUser,
-                               kGroup,
-                               0644,
-                               1}),
+                               {"baba", kUser, kGroup, 0644, 1}}),
     [](const testing::TestParamInfo<SafetyCase>& info) { return info.param.name; });
 
 // The attack of a planted link in a shared sticky folder: the kernel refuses

@@ -21,6 +21,7 @@
 #include "SignalCleanup.h"
 #include "TempDir.h"
 #include "TempFile.h"
+#include "UserHome.h"
 #include "WorkFile.h"
 
 namespace sorvel {
@@ -44,87 +45,18 @@ std::string Replace(const std::string& target, const std::string& content, Write
   return "";
 }
 
-struct stat StatOf(const std::string& path) {
+ino_t InodeOf(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) ADD_FAILURE() << "no file " << path;
-  return st;
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_ino;
 }
 
-// The user makes their own files: root without its file capabilities may not
-// set the mode of a file it gave away.
-void MakeFile(const std::string& path, const std::string& bytes, uid_t uid, gid_t gid,
-              mode_t mode) {
-  const auto make = [&] {
-    WriteFileBytes(path, bytes);
-    return ::chmod(path.c_str(), mode) == 0 ? "" : "chmod failed";
-  };
-  ASSERT_EQ(uid == 0 ? make() : AsUser(uid, kNogroup, make), "") << path;
-  if (gid != (uid == 0 ? 0 : kNogroup)) GiveTo(path, uid, gid);
-}
-
-void MakeHardLinkAsUser(const std::string& from, const std::string& to) {
-  ASSERT_EQ(AsUser(kNobody, kNogroup,
-                   [&] { return ::link(from.c_str(), to.c_str()) == 0 ? "" : "link failed"; }),
-            "");
-}
-
-// Read as the file's owner: root without its capabilities may not.
-std::string ReadAsOwner(const std::string& path, uid_t uid) {
-  if (uid == 0) return ReadFileBytes(path);
-  return AsUser(uid, kNogroup, [&] { return ReadFileBytes(path); });
-}
-
-void MakeFolder(const std::string& path, mode_t mode) {
-  fs::create_directory(path);
-  ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
-}
-
-void MakeLink(const std::string& path, const std::string& to, uid_t uid) {
-  fs::create_symlink(to, path);
-  GiveTo(path, uid, uid == 0 ? 0 : kNogroup);
-}
-
-// Every name a write leaves behind: temporary files beside the targets or in
-// the temporary folder.
-std::vector<std::string> LeftBehind(const fs::path& home) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(home)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with(".sorvel-") || entry.path().parent_path() == home / "tmp") {
-      names.push_back(entry.path().string());
-    }
-  }
-  return names;
-}
-
-// A home folder that the ordinary user may write, with a temporary folder of
-// its own, as the current folder.
-class FileWriting : public testing::Test {
+class FileWriting : public UserHome {
  protected:
-  void SetUp() override {
-    ::umask(022);
-    ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
-    MakeFolder("home", 0777);
-    MakeFolder("home/tmp", 01777);
-    fs::current_path("home");
-    if (const char* tmp = getenv("TMPDIR")) previousTmp_ = tmp;
-    setenv("TMPDIR", (dir_ / "home/tmp").c_str(), 1);
-  }
   void TearDown() override {
-    EXPECT_EQ(LeftBehind(dir_.path() / "home"), std::vector<std::string>{});
     TempFile::AllowUnnamed(true);
-    if (previousTmp_.empty()) {
-      unsetenv("TMPDIR");
-    } else {
-      setenv("TMPDIR", previousTmp_.c_str(), 1);
-    }
-    // Sticky and closed folders of root's would keep the user's files in.
-    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
-      if (fs::is_directory(entry.symlink_status())) ::chmod(entry.path().c_str(), 0777);
-    }
+    UserHome::TearDown();
   }
-  TempDir dir_;
-  std::string previousTmp_;
 };
 
 struct WriteCase {
@@ -133,13 +65,8 @@ struct WriteCase {
   uid_t writer;
   std::string target;
   std::string failure;  // "" when the write succeeds
-  // The file afterwards, through any link: bytes, owner, group, mode, links.
-  std::string checked;
-  std::string bytes;
-  uid_t uid;
-  gid_t gid;
-  mode_t mode;
-  nlink_t links;
+  std::string checked;  // the file afterwards, through any link
+  FileState state;
 };
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
@@ -152,13 +79,9 @@ TEST_P(WriteRulesMatrix, KeepsWhatTheFileIsAndLeavesNothing) {
   TempFile::AllowUnnamed(unnamed);
   const auto write = [&] { return Replace(c.target, "new"); };
   EXPECT_EQ(c.writer == 0 ? write() : AsUser(c.writer, kNogroup, write), c.failure);
-  if (c.checked.empty()) return;
-  const struct stat st = StatOf(c.checked);
-  EXPECT_EQ(ReadAsOwner(c.checked, st.st_uid), c.bytes);
-  EXPECT_EQ(st.st_uid, c.uid);
-  EXPECT_EQ(st.st_gid, c.gid);
-  EXPECT_EQ(st.st_mode & 07777, c.mode);
-  EXPECT_EQ(st.st_nlink, c.links);
+  if (!c.checked.empty()) {
+    EXPECT_EQ(StateOf(c.checked), c.state);
+  }
 }
 
 const uid_t kUser = kNobody;
@@ -168,85 +91,48 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WriteRulesMatrix,
     testing::Combine(
         testing::Values(
-            WriteCase{"NewFileTakesTheUsualMode", [] {}, kUser, "n", "", "n", "new", kUser, kGroup,
-                      0644, 1},
-            WriteCase{"OwnFileKeepsItsMode",
-                      [] { MakeFile("f", "old", kUser, kGroup, 0640); }, kUser, "f", "", "f", "new",
-                      kUser, kGroup, 0640, 1},
-            WriteCase{"ReadOnlyFileIsRefusedLikeADirectWrite",
-                      [] { MakeFile("f", "precious", kUser, kGroup, 0444); }, kUser, "f",
-                      "File access denied", "f", "precious", kUser, kGroup, 0444, 1},
-            WriteCase{"HardLinksStay",
-                      [] {
+            WriteCase{"NewFileTakesTheUsualMode", [] {}, kUser, "n", "", "n", {"new", kUser, kGroup, 0644, 1}},
+            WriteCase{"OwnFileKeepsItsMode", [] { MakeFile("f", "old", kUser, kGroup, 0640); }, kUser, "f", "", "f", {"new", kUser, kGroup, 0640, 1}},
+            WriteCase{"ReadOnlyFileIsRefusedLikeADirectWrite", [] { MakeFile("f", "precious", kUser, kGroup, 0444); }, kUser, "f", "File access denied", "f", {"precious", kUser, kGroup, 0444, 1}},
+            WriteCase{"HardLinksStay", [] {
                         MakeFile("f", "old", kUser, kGroup, 0600);
                         MakeHardLinkAsUser("f", "g");
-                      },
-                      kUser, "f", "", "g", "new", kUser, kGroup, 0600, 2},
-            WriteCase{"StickySharedFolderIsWrittenInPlace",
-                      [] {
+                      }, kUser, "f", "", "g", {"new", kUser, kGroup, 0600, 2}},
+            WriteCase{"StickySharedFolderIsWrittenInPlace", [] {
                         MakeFolder("shared", 01777);
                         MakeFile("shared/f", "old", 0, 0, 0666);
-                      },
-                      kUser, "shared/f", "", "shared/f", "new", 0, 0, 0666, 1},
-            WriteCase{"OwnerThatCannotBeKeptStays",
-                      [] { MakeFile("f", "old", 0, 0, 0666); }, kUser, "f", "", "f", "new", 0, 0,
-                      0666, 1},
-            WriteCase{"GroupThatCannotBeKeptStays",
-                      [] { MakeFile("f", "old", kUser, 0, 0664); }, kUser, "f", "", "f", "new",
-                      kUser, 0, 0664, 1},
-            WriteCase{"SetUserIdIsNotKeptForAnotherOwner",
-                      [] { MakeFile("tool", "old", 0, 0, 04757); }, kUser, "tool", "", "tool",
-                      "new", 0, 0, 0757, 1},
-            WriteCase{"RootKeepsTheUsersOwnerAndGroup",
-                      [] { MakeFile("f", "old", kUser, kGroup, 0666); }, 0, "f", "", "f", "new",
-                      kUser, kGroup, 0666, 1},
-            WriteCase{"RootKeepsTheUsersSetUserIdFile",
-                      [] { MakeFile("tool", "old", kUser, kGroup, 04757); }, 0, "tool", "", "tool",
-                      "new", kUser, kGroup, 04757, 1},
-            WriteCase{"FolderThatTakesNoNewFile",
-                      [] {
+                      }, kUser, "shared/f", "", "shared/f", {"new", 0, 0, 0666, 1}},
+            WriteCase{"OwnerThatCannotBeKeptStays", [] { MakeFile("f", "old", 0, 0, 0666); }, kUser, "f", "", "f", {"new", 0, 0, 0666, 1}},
+            WriteCase{"GroupThatCannotBeKeptStays", [] { MakeFile("f", "old", kUser, 0, 0664); }, kUser, "f", "", "f", {"new", kUser, 0, 0664, 1}},
+            WriteCase{"SetUserIdIsNotKeptForAnotherOwner", [] { MakeFile("tool", "old", 0, 0, 04757); }, kUser, "tool", "", "tool", {"new", 0, 0, 0757, 1}},
+            WriteCase{"RootKeepsTheUsersOwnerAndGroup", [] { MakeFile("f", "old", kUser, kGroup, 0666); }, 0, "f", "", "f", {"new", kUser, kGroup, 0666, 1}},
+            WriteCase{"RootKeepsTheUsersSetUserIdFile", [] { MakeFile("tool", "old", kUser, kGroup, 04757); }, 0, "tool", "", "tool", {"new", kUser, kGroup, 04757, 1}},
+            WriteCase{"FolderThatTakesNoNewFile", [] {
                         MakeFolder("ro", 0777);
                         MakeFile("ro/f", "old", kUser, kGroup, 0666);
                         MakeFolder("ro", 0555);
-                      },
-                      kUser, "ro/f", "", "ro/f", "new", kUser, kGroup, 0666, 1},
-            WriteCase{"LinkIsWrittenThrough",
-                      [] {
+                      }, kUser, "ro/f", "", "ro/f", {"new", kUser, kGroup, 0666, 1}},
+            WriteCase{"LinkIsWrittenThrough", [] {
                         MakeFile("f", "old", kUser, kGroup, 0640);
                         MakeLink("l", "f", kUser);
-                      },
-                      kUser, "l", "", "f", "new", kUser, kGroup, 0640, 1},
-            WriteCase{"LinkToAFileTheUserMayNotWrite",
-                      [] {
+                      }, kUser, "l", "", "f", {"new", kUser, kGroup, 0640, 1}},
+            WriteCase{"LinkToAFileTheUserMayNotWrite", [] {
                         MakeFolder("rootonly", 0755);
                         MakeFile("rootonly/secret", "secret", 0, 0, 0644);
                         MakeLink("l", "rootonly/secret", kUser);
-                      },
-                      kUser, "l", "File access denied", "rootonly/secret", "secret", 0, 0, 0644,
-                      1},
-            WriteCase{"DanglingLinkCreatesItsFile", [] { MakeLink("l", "made", kUser); }, kUser,
-                      "l", "", "made", "new", kUser, kGroup, 0644, 1},
-            WriteCase{"LinkLoopIsAnError",
-                      [] {
+                      }, kUser, "l", "File access denied", "rootonly/secret", {"secret", 0, 0, 0644, 1}},
+            WriteCase{"DanglingLinkCreatesItsFile", [] { MakeLink("l", "made", kUser); }, kUser, "l", "", "made", {"new", kUser, kGroup, 0644, 1}},
+            WriteCase{"LinkLoopIsAnError", [] {
                         MakeLink("a", "b", kUser);
                         MakeLink("b", "a", kUser);
-                      },
-                      kUser, "a", "I/O error 40", "", "", 0, 0, 0, 0},
-            WriteCase{"NameOf255Bytes", [] {}, kUser, std::string(255, 'n'), "",
-                      std::string(255, 'n'), "new", kUser, kGroup, 0644, 1},
-            WriteCase{"NameOf248BytesReplaced",
-                      [] { MakeFile(std::string(248, 'n'), "old", kUser, kGroup, 0600); }, kUser,
-                      std::string(248, 'n'), "", std::string(248, 'n'), "new", kUser, kGroup,
-                      0600, 1},
-            WriteCase{"NameOver255Bytes", [] {}, kUser, std::string(256, 'n'), "Invalid filename",
-                      "", "", 0, 0, 0, 0},
-            WriteCase{"PipeIsRefusedWithoutWaiting", [] { ::mkfifo("p", 0666); }, kUser, "p",
-                      "Invalid filename", "", "", 0, 0, 0, 0},
-            WriteCase{"FolderIsRefused", [] { MakeFolder("d", 0777); }, kUser, "d",
-                      "Invalid filename", "", "", 0, 0, 0, 0},
-            WriteCase{"DeviceIsWrittenDirectly", [] {}, kUser, "/dev/null", "", "", "", 0, 0, 0,
-                      0},
-            WriteCase{"FullDevice", [] {}, kUser, "/dev/full", "Disk full", "", "", 0, 0, 0, 0}),
+                      }, kUser, "a", "I/O error 40", "", {}},
+            WriteCase{"NameOf255Bytes", [] {}, kUser, std::string(255, 'n'), "", std::string(255, 'n'), {"new", kUser, kGroup, 0644, 1}},
+            WriteCase{"NameOf248BytesReplaced", [] { MakeFile(std::string(248, 'n'), "old", kUser, kGroup, 0600); }, kUser, std::string(248, 'n'), "", std::string(248, 'n'), {"new", kUser, kGroup, 0600, 1}},
+            WriteCase{"NameOver255Bytes", [] {}, kUser, std::string(256, 'n'), "Invalid filename", "", {}},
+            WriteCase{"PipeIsRefusedWithoutWaiting", [] { ::mkfifo("p", 0666); }, kUser, "p", "Invalid filename", "", {}},
+            WriteCase{"FolderIsRefused", [] { MakeFolder("d", 0777); }, kUser, "d", "Invalid filename", "", {}},
+            WriteCase{"DeviceIsWrittenDirectly", [] {}, kUser, "/dev/null", "", "", {}},
+            WriteCase{"FullDevice", [] {}, kUser, "/dev/full", "Disk full", "", {}}),
         testing::Bool()),
     [](const testing::TestParamInfo<std::tuple<WriteCase, bool>>& info) {
       return std::string(std::get<0>(info.param).name) +
@@ -259,10 +145,10 @@ TEST_F(FileWriting, LinksStayLinks) {
   MakeLink("dangling", "made", 0);
   MakeLink("a", "b", 0);
   MakeLink("b", "a", 0);
-  const ino_t inode = StatOf("f").st_ino;
+  const ino_t inode = InodeOf("f");
   for (const char* target : {"l", "dangling", "a"}) Replace(target, "new");
   for (const char* link : {"l", "dangling", "a", "b"}) EXPECT_TRUE(fs::is_symlink(link)) << link;
-  EXPECT_EQ(StatOf("f").st_ino, inode) << "the file behind the link was replaced";
+  EXPECT_EQ(InodeOf("f"), inode) << "the file behind the link was replaced";
 }
 
 // The old file stays as it was until Commit(), whichever way it is written.
@@ -348,14 +234,14 @@ class DiskSyncSeam : public FileWriting {
 TEST_F(DiskSyncSeam, RenameFlushesTheNewFileThenTheFolder) {
   MakeFile("f", "old", 0, 0, 0644);
   ASSERT_EQ(Replace("f", "new"), "");
-  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, StatOf("f").st_ino}, {true, 0}}));
+  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, InodeOf("f")}, {true, 0}}));
 }
 
 TEST_F(DiskSyncSeam, WritingInPlaceFlushesTheFile) {
   MakeFile("f", "old", 0, 0, 0644);
   fs::create_hard_link("f", "g");
   ASSERT_EQ(Replace("f", "new"), "");
-  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, StatOf("f").st_ino}}));
+  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, InodeOf("f")}}));
 }
 
 TEST_F(DiskSyncSeam, NothingIsFlushedWithoutTheRule) {
@@ -371,13 +257,13 @@ TEST_F(DiskSyncSeam, NothingIsFlushedWithoutTheRule) {
 // The window's run and Save as write over the only copy the user has.
 TEST_F(DiskSyncSeam, WindowRunAndSaveAsFlush) {
   WriteEditorTextFile("saved.txt", "text");
-  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, StatOf("saved.txt").st_ino}, {true, 0}}));
+  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, InodeOf("saved.txt")}, {true, 0}}));
   flushed.clear();
   FakeHost host;
   host.editor = "text";
   host.output = "saved.txt";
   RecodeEditorText(host, *std::make_unique<SubstitutionTable>());
-  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, StatOf("saved.txt").st_ino}, {true, 0}}));
+  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, InodeOf("saved.txt")}, {true, 0}}));
 }
 
 TEST_F(DiskSyncSeam, FailedFlushKeepsTheOldFile) {
