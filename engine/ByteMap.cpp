@@ -92,6 +92,7 @@ std::size_t StreamRecoder::FeedInto(std::span<const std::uint8_t> block, std::ui
   if (ended_) return 0;
   const ByteMap::Mapped mapped = map_.MapUntil(block, out, kEndOfContent);
   ended_ = mapped.read < block.size();
+  taken_ += mapped.read;
   return mapped.written;
 }
 
@@ -110,6 +111,7 @@ std::span<const std::uint8_t> StreamRecoder::FeedInPlace(std::span<std::uint8_t>
   if (ended_) return {};
   const ByteMap::Mapped mapped = map_.MapUntil(block, block.data(), kEndOfContent);
   ended_ = mapped.read < block.size();
+  taken_ += mapped.read;
   return block.first(mapped.read);
 }
 

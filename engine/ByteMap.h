@@ -66,6 +66,8 @@ class StreamRecoder {
   // counts (up to a byte 26).
   std::span<const std::uint8_t> FeedInPlace(std::span<std::uint8_t> block);
   bool ended() const { return ended_; }
+  // The input bytes mapped so far; once ended(), the offset of the byte 26.
+  std::uint64_t taken() const { return taken_; }
   bool IsOneToOne() const { return map_.IsOneToOne(); }
   std::size_t MaxExpansion() const { return map_.MaxExpansion(); }
   std::size_t OutputBound(std::size_t n) const { return map_.OutputBound(n); }
@@ -73,6 +75,7 @@ class StreamRecoder {
  private:
   ByteMap map_;
   bool ended_ = false;
+  std::uint64_t taken_ = 0;
 };
 
 }  // namespace sorvel

@@ -14,7 +14,8 @@ constexpr std::size_t kMaxOutputBlock = std::size_t{2} << 20;
 
 }  // namespace
 
-void RecodeStream(ByteSource& input, ByteSink& output, const SubstitutionTable& table) {
+std::optional<std::uint64_t> RecodeStream(ByteSource& input, ByteSink& output,
+                                          const SubstitutionTable& table) {
   StreamRecoder recoder(table);
   PageBuffer buffer(kReadBlock);
   const std::span<std::uint8_t> block = buffer.span();
@@ -37,6 +38,8 @@ void RecodeStream(ByteSource& input, ByteSink& output, const SubstitutionTable& 
       output.Write(mapped->span().first(written));
     }
   }
+  if (!recoder.ended()) return std::nullopt;
+  return recoder.taken();
 }
 
 }  // namespace sorvel

@@ -45,11 +45,11 @@ class NamedSink : public ByteSink {
   std::string name_;
 };
 
-void WarnAboutCut(const InputChain& input) {
-  if (const auto& cut = input.cut()) {
-    Warn(cut->input, "byte 26 (Ctrl+Z) at offset " + std::to_string(cut->offset) +
-                         " ends the input; nothing after it is converted");
-  }
+void WarnAboutCut(const InputChain& input, std::optional<std::uint64_t> cut) {
+  if (!cut) return;
+  const InputChain::Place place = input.Locate(*cut);
+  Warn(place.input, "byte 26 (Ctrl+Z) at offset " + std::to_string(place.offset) +
+                        " ends the input; nothing after it is converted");
 }
 
 }  // namespace
@@ -62,8 +62,7 @@ void Convert(const std::vector<std::string>& inputs, const std::string& output,
     EnlargePipe(STDOUT_FILENO);
     FdSink standardOutput(STDOUT_FILENO);
     NamedSink sink(standardOutput, kStandardOutput);
-    RecodeStream(input, sink, table);
-    WarnAboutCut(input);
+    WarnAboutCut(input, RecodeStream(input, sink, table));
     return;
   }
   // An input may be the output: it is read whole before the new file takes its
@@ -73,8 +72,7 @@ void Convert(const std::vector<std::string>& inputs, const std::string& output,
   std::unique_ptr<FileReplacement> file;
   AboutFile(output, [&] { file = std::make_unique<FileReplacement>(output, rules); });
   NamedSink sink(*file, output);
-  RecodeStream(input, sink, table);
-  WarnAboutCut(input);
+  WarnAboutCut(input, RecodeStream(input, sink, table));
   AboutFile(output, [&] { file->Commit(); });
 }
 

@@ -3,11 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "PipeSize.h"
 #include "StandardStreams.h"
-#include "TableTextReader.h"
 #include "ToolFailure.h"
 
 namespace sorvel::recode {
@@ -33,25 +30,23 @@ bool InputChain::OpenNext() {
     fd_ = file_.get();
   }
   EnlargePipe(fd_);
-  offset_ = 0;
+  inputStart_ = taken_;
   return true;
 }
 
 std::size_t InputChain::Read(std::span<std::uint8_t> dst) {
-  if (cut_ || dst.empty()) return 0;
   std::size_t n = 0;
-  while (n == 0) {
+  while (n == 0 && !dst.empty()) {
     if (fd_ < 0 && !OpenNext()) return 0;
     AboutFile(DisplayName(inputs_[next_ - 1]), [&] { n = ReadSome(fd_, dst); });
     if (n == 0) fd_ = -1;
   }
-  if (const void* end = std::memchr(dst.data(), kEndOfContent, n)) {
-    const std::size_t at = static_cast<const std::uint8_t*>(end) - dst.data();
-    cut_ = Cut{DisplayName(inputs_[next_ - 1]), offset_ + at};
-    n = at + 1;  // the byte 26 itself goes on, so the recoder ends by its own rule
-  }
-  offset_ += n;
+  taken_ += n;
   return n;
+}
+
+InputChain::Place InputChain::Locate(std::uint64_t streamOffset) const {
+  return {DisplayName(inputs_[next_ - 1]), streamOffset - inputStart_};
 }
 
 }  // namespace sorvel::recode

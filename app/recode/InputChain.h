@@ -11,20 +11,19 @@
 namespace sorvel::recode {
 
 // The INPUTs read in order as one stream ("-" is standard input), each opened
-// when its turn comes. The stream ends after its first byte 26, wherever that
-// lies; failures name the input they concern.
+// when its turn comes; failures name the input they concern.
 class InputChain : public ByteSource {
  public:
   explicit InputChain(std::vector<std::string> inputs);
 
   std::size_t Read(std::span<std::uint8_t> dst) override;
 
-  struct Cut {
-    std::string input;
-    std::uint64_t offset;  // of the byte 26 within that input
+  struct Place {
+    std::string input;  // as messages name it
+    std::uint64_t offset;
   };
-  // Where a byte 26 ended the stream, once it has.
-  const std::optional<Cut>& cut() const { return cut_; }
+  // Where the byte at `streamOffset` lies; it must be in the block read last.
+  Place Locate(std::uint64_t streamOffset) const;
 
   static std::string DisplayName(const std::string& input);
 
@@ -35,8 +34,8 @@ class InputChain : public ByteSource {
   std::size_t next_ = 0;
   UniqueFd file_;
   int fd_ = -1;
-  std::uint64_t offset_ = 0;
-  std::optional<Cut> cut_;
+  std::uint64_t taken_ = 0;       // bytes of the stream read so far
+  std::uint64_t inputStart_ = 0;  // where in the stream the current input began
 };
 
 }  // namespace sorvel::recode

@@ -124,11 +124,14 @@ class StringSink : public ByteSink {
 };
 
 // The stream over several read blocks (1 MiB) and output blocks, 1:1 and
-// expanding, with the byte 26 in the third block.
+// expanding, with the byte 26 in the third block, whose offset it reports.
 TEST(RecodeStream, GivesWhatTheWholeTableScanGivesOverManyBlocks) {
   std::mt19937 random(11);
   std::string text(3 * (1 << 20) + 12345, '\0');
-  for (char& ch : text) ch = static_cast<char>(random() % 256 == 26 ? 'z' : random());
+  for (char& ch : text) {
+    ch = static_cast<char>(random());
+    if (ch == '\x1a') ch = 'z';
+  }
   auto table = std::make_unique<SubstitutionTable>();
   for (const Pairs& pairs : {Pairs{{0xe1, 0xc1}, {0x7a, 0x5a}}, Pairs{{0xe1, 'x'}, {0xe1, 'y'}},
                              Pairs{{0x41, 'a'}, {0x41, 'b'}, {0x41, 'c'}, {0x41, 'd'}}}) {
@@ -138,8 +141,9 @@ TEST(RecodeStream, GivesWhatTheWholeTableScanGivesOverManyBlocks) {
       if (end < input.size()) input[end] = '\x1a';
       MemorySource source({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()});
       StringSink sink;
-      RecodeStream(source, sink, *table);
+      const std::optional<std::uint64_t> cut = RecodeStream(source, sink, *table);
       ASSERT_EQ(sink.text, ScanWholeTable(*table, input)) << "end at " << end;
+      EXPECT_EQ(cut, end < text.size() ? std::optional<std::uint64_t>(end) : std::nullopt);
     }
   }
 }
