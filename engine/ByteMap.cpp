@@ -58,7 +58,7 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
   }
   // Mapped piece by piece into a buffer that stays in the cache, then expanded.
   constexpr std::size_t kPiece = 16 << 10;
-  alignas(32) std::uint8_t mapped[kPiece + 32];  // the expansion reads 32 bytes past a piece
+  alignas(32) std::uint8_t mapped[kPiece + 64];  // the expansion reads 64 bytes past a piece
   const Expansion expansion{targets_.data(), start_.data(), slots_.data(), *marker_};
   Mapped done{0, 0};
   while (done.read < input.size()) {

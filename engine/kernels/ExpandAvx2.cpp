@@ -6,9 +6,10 @@
 
 namespace sorvel {
 
-// 32 bytes at a time: a vector without markers is stored whole; in one with
-// markers, each run between them is stored as a whole vector too, and the
-// next store overwrites what lay past the run.
+// 64 bytes at a time: two vectors without markers are stored whole; where
+// there are markers, each run between them is stored as a whole vector too,
+// and the next store overwrites what lay past the run. (Taking 64 bytes per
+// mask halves the loop exits the branch predictor misses in running text.)
 __attribute__((target("avx2,bmi"))) std::size_t ExpandAvx2(const Expansion& expansion,
                                                            const std::uint8_t* mapped,
                                                            const std::uint8_t* in, std::size_t n,
@@ -16,17 +17,23 @@ __attribute__((target("avx2,bmi"))) std::size_t ExpandAvx2(const Expansion& expa
   const __m256i marker = _mm256_set1_epi8(static_cast<char>(expansion.marker));
   std::uint8_t* p = out;
   std::size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mapped + i));
-    auto marks = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, marker)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+  for (; i + 64 <= n; i += 64) {
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mapped + i));
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mapped + i + 32));
+    std::uint64_t marks =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v0, marker))) |
+        std::uint64_t{
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v1, marker)))}
+            << 32;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32), v1);
     if (marks == 0) {
-      p += 32;
+      p += 64;
       continue;
     }
     std::size_t from = 0;  // bytes of this vector before `from` are written
     do {
-      const std::size_t at = _tzcnt_u32(marks);
+      const std::size_t at = _tzcnt_u64(marks);
       p += at - from;
       const std::uint8_t byte = in[i + at];
       const std::uint32_t length = expansion.start[byte + 1] - expansion.start[byte];
@@ -40,9 +47,12 @@ __attribute__((target("avx2,bmi"))) std::size_t ExpandAvx2(const Expansion& expa
       from = at + 1;
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mapped + i + from)));
-      marks = _blsr_u32(marks);
+      _mm256_storeu_si256(
+          reinterpret_cast<__m256i*>(p + 32),
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mapped + i + from + 32)));
+      marks = _blsr_u64(marks);
     } while (marks != 0);
-    p += 32 - from;
+    p += 64 - from;
   }
   return static_cast<std::size_t>(p - out) + ExpandScalar(expansion, mapped + i, in + i, n - i, p);
 }

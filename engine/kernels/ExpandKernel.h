@@ -17,11 +17,11 @@ struct Expansion {
 };
 
 // Room past the image that ExpandFn may write.
-inline constexpr std::size_t kExpandSlack = 32;
+inline constexpr std::size_t kExpandSlack = 64;
 
 // Copies mapped[0, n) to out, each marker replaced by the targets of the
 // input byte at its place; returns the bytes written. `mapped` must be
-// readable 32 bytes past n.
+// readable 64 bytes past n.
 using ExpandFn = std::size_t (*)(const Expansion& expansion, const std::uint8_t* mapped,
                                  const std::uint8_t* in, std::size_t n, std::uint8_t* out);
 

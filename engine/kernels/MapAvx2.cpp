@@ -1,5 +1,8 @@
 #include <immintrin.h>
 
+#include <cstring>
+#include <utility>
+
 #include "MapKernel.h"
 
 namespace sorvel {
@@ -239,20 +242,49 @@ __attribute__((target("avx2"))) std::size_t Run(const Plan& shared, const std::u
   return n;
 }
 
+// With one half in use the row count is fixed when compiled, so the loop over
+// the rows unrolls and the accumulators stay in registers.
+template <Halves kHalves, bool kStop, int... kCounts>
+__attribute__((target("avx2"))) std::size_t RunCountedIn(std::integer_sequence<int, kCounts...>,
+                                                         const Plan& plan, const std::uint8_t* lut,
+                                                         const std::uint8_t* in, std::uint8_t* out,
+                                                         std::size_t n, std::uint8_t stop) {
+  using Runner = std::size_t (*)(const Plan&, const std::uint8_t*, const std::uint8_t*,
+                                 std::uint8_t*, std::size_t, std::uint8_t);
+  static constexpr Runner kRunners[] = {Run<kHalves, kCounts, kStop>...};
+  return kRunners[plan.count](plan, lut, in, out, n, stop);
+}
+
+template <Halves kHalves, bool kStop>
+std::size_t RunCounted(const Plan& plan, const std::uint8_t* lut, const std::uint8_t* in,
+                       std::uint8_t* out, std::size_t n, std::uint8_t stop) {
+  return RunCountedIn<kHalves, kStop>(std::make_integer_sequence<int, 9>(), plan, lut, in, out, n,
+                                      stop);
+}
+
+// Callers map many pieces through one table: the plan of the last table is kept.
+__attribute__((target("avx2"))) const Plan& PlanFor(const std::uint8_t* lut) {
+  thread_local std::uint8_t planned[256];
+  thread_local Plan plan;
+  thread_local bool valid = false;
+  if (!valid || std::memcmp(planned, lut, 256) != 0) {
+    plan = MakePlan(lut);
+    std::memcpy(planned, lut, 256);
+    valid = true;
+  }
+  return plan;
+}
+
 template <bool kStop>
 __attribute__((target("avx2"))) std::size_t Dispatch(const std::uint8_t* lut,
                                                      const std::uint8_t* in, std::uint8_t* out,
                                                      std::size_t n, std::uint8_t stop) {
-  const Plan plan = MakePlan(lut);
-  // Every row in use is the common case (and the only one of kBothDirect).
-  const bool full = plan.count == 8;
+  const Plan& plan = PlanFor(lut);
   switch (plan.halves) {
     case Halves::kLower:
-      return full ? Run<Halves::kLower, 8, kStop>(plan, lut, in, out, n, stop)
-                  : Run<Halves::kLower, -1, kStop>(plan, lut, in, out, n, stop);
+      return RunCounted<Halves::kLower, kStop>(plan, lut, in, out, n, stop);
     case Halves::kUpper:
-      return full ? Run<Halves::kUpper, 8, kStop>(plan, lut, in, out, n, stop)
-                  : Run<Halves::kUpper, -1, kStop>(plan, lut, in, out, n, stop);
+      return RunCounted<Halves::kUpper, kStop>(plan, lut, in, out, n, stop);
     case Halves::kBoth:
       return Run<Halves::kBoth, -1, kStop>(plan, lut, in, out, n, stop);
     case Halves::kBothDirect:

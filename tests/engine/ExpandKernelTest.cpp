@@ -48,7 +48,7 @@ class ExpandKernels : public testing::TestWithParam<MapKernel> {
       mapped[i] = marks[i] ? kMarker : static_cast<std::uint8_t>(random() % kMarker);
     }
     const auto expected = Expected(mapped, in);
-    mapped.resize(mapped.size() + 32);  // readable past the end
+    mapped.resize(mapped.size() + 64);  // readable past the end
     std::vector<std::uint8_t> out(expected.size() + kExpandSlack + 64, 0xAA);
     const std::size_t written =
         GetParam().expand(expansion(), mapped.data(), in.data(), marks.size(), out.data());
@@ -65,7 +65,7 @@ class ExpandKernels : public testing::TestWithParam<MapKernel> {
 };
 
 TEST_P(ExpandKernels, OneMarkAtEveryPlaceOfTwoVectorsAndTheTail) {
-  for (std::size_t n : {1u, 31u, 32u, 33u, 64u, 70u}) {
+  for (std::size_t n : {1u, 31u, 32u, 33u, 63u, 64u, 65u, 128u, 140u}) {
     for (std::size_t at = 0; at < n; ++at) {
       std::vector<std::uint8_t> marks(n, 0);
       marks[at] = 1;
@@ -75,9 +75,9 @@ TEST_P(ExpandKernels, OneMarkAtEveryPlaceOfTwoVectorsAndTheTail) {
 }
 
 TEST_P(ExpandKernels, RunsOfMarksAndSharesFromNoneToAll) {
-  for (std::size_t first = 0; first < 40; ++first) {
-    for (std::size_t run : {2u, 5u, 31u, 32u, 33u}) {
-      std::vector<std::uint8_t> marks(100, 0);
+  for (std::size_t first = 0; first < 70; ++first) {
+    for (std::size_t run : {2u, 5u, 31u, 32u, 33u, 64u, 65u}) {
+      std::vector<std::uint8_t> marks(200, 0);
       for (std::size_t i = first; i < first + run && i < marks.size(); ++i) marks[i] = 1;
       Check(marks, "run of " + std::to_string(run) + " from " + std::to_string(first));
     }
