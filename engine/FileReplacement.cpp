@@ -153,6 +153,15 @@ bool FileReplacement::PrepareRename(const struct stat* old) {
 
 void FileReplacement::PrepareInPlace() {
   way_ = Way::kInPlace;
+  // Beside the target where its folder allows: the copy takes room on the disk
+  // that will hold the file, not in a temporary folder that may be small.
+  try {
+    if (!folder_.valid()) folder_ = OpenFolderOf(target_);
+    next_.emplace(folder_.get(), kTempPrefix, 0600);
+    return;
+  } catch (const IoError& e) {
+    if (e.code() != kIoAccessDenied) throw;
+  }
   staged_.emplace();
 }
 
@@ -170,8 +179,8 @@ void FileReplacement::Commit() {
       target_fd_.Close();
       return;
     case Way::kInPlace:
-      CopyIntoTarget(staged_->fd());
-      staged_->Remove();
+      CopyIntoTarget(next_ ? next_->fd() : staged_->fd());
+      next_ ? next_->Remove() : staged_->Remove();
       return;
     case Way::kRename:
       break;

@@ -51,8 +51,10 @@ class FileReplacement : public ByteSink {
   UniqueFd target_fd_;           // the existing file, opened as a direct write opens it
   bool createAtCommit_ = false;  // a dangling link: the file it names is created at the end
   UniqueFd folder_;
-  std::optional<TempFile> next_;    // the new file beside the target, renamed over it
-  std::optional<WorkFile> staged_;  // the whole new content, before it is written in place
+  // The new content: beside the target (renamed over it, or copied into it), or
+  // in the temporary folder where the target's folder takes no new file.
+  std::optional<TempFile> next_;
+  std::optional<WorkFile> staged_;
 };
 
 }  // namespace sorvel
