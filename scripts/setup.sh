@@ -3,11 +3,12 @@
 # Usage: setup.sh build|test
 set -euo pipefail
 
-packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
+packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
+          qt6-translations-l10n)
 if [ "${1:-build}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
              clang libclang-rt-14-dev desktop-file-utils dpkg-dev file python3
-             lintian man-db appstream strace)
+             lintian man-db appstream strace openbox imagemagick)
 fi
 
 missing=()

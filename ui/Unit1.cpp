@@ -13,14 +13,14 @@
 #include "DottedFocusStyle.h"
 #include "EditorText.h"
 #include "FontSubstitutes.h"
+#include "LightFields.h"
 #include "PlatformKeys.h"
+#include "QtTranslation.h"
+#include "Resources.h"
 #include "Shell.h"
 #include "TableLoader.h"
 #include "Unit3.h"
 #include "Windows1251.h"
-
-// The resources live in a static library; nothing else would pull them in.
-static void InitResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 
@@ -38,8 +38,9 @@ int ExecFileDialog(QFileDialog* dialog) {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
-  InitResources();
+  InitUiResources();
   InstallFontSubstitutes();
+  LoadQtRussianTranslation();
   ui.setupUi(this);
   for (QLabel* label : {ui.Label1, ui.Label2, ui.Label5}) label->adjustSize();
   move(-4, -4);
@@ -54,9 +55,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   }
   ui.ToolBar1->setFocusPolicy(Qt::NoFocus);
   ui.ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
-  QPalette memoColours = ui.Memo1->palette();
-  memoColours.setColor(QPalette::Text, Qt::black);
-  ui.Memo1->setPalette(memoColours);
+  for (QWidget* field : QList<QWidget*>{ui.Memo1, ui.Edit1, ui.Edit2, ui.Edit3})
+    KeepLightField(field);
 
   SetUpKeyboard();
   CreatePopupMenu();
@@ -81,8 +81,8 @@ TForm1::~TForm1() {
 }
 
 QList<QWidget*> TForm1::WatchedWidgets() const {
-  return {ui.Label1,   ui.Label2,   ui.Label5,   ui.centralwidget, ToolButton1,
-          ToolButton2, ToolButton3, ToolButton4, ToolButton5};
+  return {ui.Label1,   ui.Label2,   ui.Label5,   ui.centralwidget, ui.Edit3,
+          ToolButton1, ToolButton2, ToolButton3, ToolButton4,      ToolButton5};
 }
 
 void TForm1::SetUpKeyboard() {
@@ -199,6 +199,7 @@ void TForm1::UpdateEditActions() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip && qobject_cast<QToolButton*>(watched)) return true;
   if (watched == ui.centralwidget && event->type() == QEvent::Resize) FollowClientAreaSize();
+  if (watched == ui.Edit3 && event->type() == QEvent::Show) FillTableDisplay();
   if (event->type() == QEvent::MouseMove) {
     if (watched == ui.Label1) RunGuarded([this] { Label1MouseMove(); });
     if (watched == ui.Label2) RunGuarded([this] { Label2MouseMove(); });
@@ -236,15 +237,18 @@ void TForm1::FollowClientAreaSize() {
   ui.Memo1->setGeometry(memo);
 }
 
+// What was read goes to the display, also when the load stops early; the field
+// gets it when first shown (a large table's text takes a while to lay out).
 void TForm1::FormCreate() {
-  std::string display;
-  // The field shows what was read even when the load stops early.
-  struct ShowDisplay {
-    QLineEdit* field;
-    const std::string& text;
-    ~ShowDisplay() { field->setText(Windows1251ToUnicode(text)); }
-  } show{ui.Edit3, display};
-  sorvel::LoadSubstitutionTableFile("tab.txt", sorvel::ModuleSubstitutionTable(), display);
+  sorvel::LoadSubstitutionTableFile("tab.txt", sorvel::ModuleSubstitutionTable(), tableDisplay_);
+}
+
+void TForm1::FillTableDisplay() {
+  if (tableDisplayFilled_) return;
+  tableDisplayFilled_ = true;
+  ui.Edit3->setText(Windows1251ToUnicode(tableDisplay_));
+  ui.Edit3->setCursorPosition(0);  // the first pairs in view
+  tableDisplay_ = {};
 }
 
 void TForm1::ToolButton4Click() {

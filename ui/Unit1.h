@@ -61,6 +61,7 @@ class TForm1 : public QMainWindow, public sorvel::RecodeHost {
   void UpdateEditActions();
   void FollowClientAreaSize();
   void HighlightLabel(QLabel* label, bool highlighted);
+  void FillTableDisplay();
 
   Ui::TForm1 ui;
   QMenu* PopupMenuGlobal = nullptr;
@@ -75,4 +76,6 @@ class TForm1 : public QMainWindow, public sorvel::RecodeHost {
   QString lastOpened_;
   QString lastSaved_ = QStringLiteral("textout.txt");
   int memoBottomDistance_ = -1;
+  std::string tableDisplay_;  // the table's display text until the field first shows
+  bool tableDisplayFilled_ = false;
 };

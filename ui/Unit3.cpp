@@ -3,8 +3,10 @@
 #include <QMenu>
 
 #include "FontSubstitutes.h"
+#include "Resources.h"
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
+  InitUiResources();
   InstallFontSubstitutes();
   ui.setupUi(this);
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();

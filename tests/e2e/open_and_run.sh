@@ -11,13 +11,13 @@ main=$(wait_window '^Sorvel2\.2$')
 click "$main" 700 300 3
 sleep 0.5
 xdotool key Down Return
-dialog=$(wait_window '^Open$')
+dialog=$(wait_window '^(Open|Открыть)$')
 xdotool windowfocus --sync "$dialog" type --delay 10 "$WORK/sample-koi8r.txt"
 close_completer
 xdotool key Return
 sleep 0.5
 close_completer
-visible '^Open$' && fail "the open dialog is still on screen"
+visible '^(Open|Открыть)$' && fail "the open dialog is still on screen"
 # The focus is back in Edit1, where it was before the dialog: two tabs reach Button1.
 xdotool windowfocus --sync "$main" key Tab Tab space
 wait_file "$WORK/textout.txt"

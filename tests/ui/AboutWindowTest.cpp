@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -23,11 +24,14 @@ TEST(AboutWindow, CaptionGeometryColoursAndLabels) {
   EXPECT_EQ(form3.geometry(), QRect(165, 139, 487, 258));
   EXPECT_EQ(form3.palette().color(QPalette::Window), QColor(0, 128, 128));
   EXPECT_TRUE(form3.windowFlags() & Qt::WindowMaximizeButtonHint) << "an ordinary resizable window";
+  const QImage programIcon = QIcon(QStringLiteral(":/art/sorvel.xpm")).pixmap(32).toImage();
+  EXPECT_FALSE(programIcon.isNull());
+  EXPECT_EQ(form3.windowIcon().pixmap(32).toImage(), programIcon) << "the program's own icon";
 
   const AboutLabel labels[] = {
       {"Label1", {7, 7}, 23, "Made by the sorvel developers"},
       {"Label3", {111, 52}, 23, "Version 2.2"},
-      {"Label4", {137, 98}, 19, "Problems: see README.md"},
+      {"Label4", {137, 98}, 19, "Problems: see /usr/share/doc/sorvel/README.md"},
       {"Label2", {240, 134}, 23, "21 December 2026"},
   };
   for (const AboutLabel& l : labels) {

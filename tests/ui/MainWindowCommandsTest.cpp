@@ -277,6 +277,7 @@ class StartWithoutTable : public MainWindowTest {
 TEST_F(StartWithoutTable, ErrorBoxBeforeTheWindowThenAnEmptyTable) {
   EXPECT_TRUE(startupBox_.shown);
   EXPECT_EQ(startupBox_.text, QStringLiteral("File not found."));
+  Edit("Edit3")->show();
   EXPECT_EQ(Edit("Edit3")->text(), QString());
   Memo1()->setPlainText(QStringLiteral("abc"));
   Child<QPushButton>("Button1")->click();
@@ -289,6 +290,7 @@ class StartWithBadCount : public MainWindowTest {
 
 TEST_F(StartWithBadCount, InvalidNumericInput) {
   EXPECT_EQ(startupBox_.text, QStringLiteral("Invalid numeric input."));
+  Edit("Edit3")->show();
   EXPECT_EQ(Edit("Edit3")->text(), QString());
 }
 
@@ -298,7 +300,29 @@ class StartWithByteZeroEntry : public MainWindowTest {
 
 TEST_F(StartWithByteZeroEntry, DisplayEndsBeforeTheZeroAndGoesOn) {
   EXPECT_FALSE(startupBox_.shown);
+  Edit("Edit3")->show();
   EXPECT_EQ(Edit("Edit3")->text(), QStringLiteral(" a-b c-d "));
+}
+
+// Many more pairs than the field's width holds.
+class StartWithALongTable : public MainWindowTest {
+  std::optional<std::string> TableFile() const override {
+    std::string table = "300\r\n";
+    for (int i = 0; i < 300; ++i)
+      table += std::string{char('a' + i % 26), char('A' + i % 26)} + "\r\n";
+    return table;
+  }
+};
+
+TEST_F(StartWithALongTable, TheDisplayShowsTheStartOfItsText) {
+  QLineEdit* display = Edit("Edit3");
+  Action("Kodirovka")->trigger();
+  ASSERT_TRUE(display->isVisible());
+  EXPECT_TRUE(display->text().startsWith(QStringLiteral(" a-A b-B c-C ")));
+  EXPECT_EQ(display->text().size(), 1 + 300 * 4);
+  EXPECT_EQ(display->cursorPosition(), 0);
+  EXPECT_LT(display->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10)
+      << "scrolled to its start";
 }
 
 }  // namespace

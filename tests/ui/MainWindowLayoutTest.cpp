@@ -74,6 +74,7 @@ TEST_F(MainWindowLayout, WindowAndControlSettings) {
   EXPECT_EQ(Edit("Edit2")->text(), QStringLiteral("textout.txt"));
   EXPECT_TRUE(Edit("Edit3")->isReadOnly());
   EXPECT_FALSE(Edit("Edit3")->isVisible());
+  Edit("Edit3")->show();
   EXPECT_EQ(Edit("Edit3")->text(), QStringLiteral(" a-b b-c "));
   EXPECT_EQ(Child<QPushButton>("Button1")->text(), QStringLiteral("&Редактировать"));
   EXPECT_EQ(Child<QPushButton>("Button2")->text(), QStringLiteral("&Выход"));
