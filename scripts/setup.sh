@@ -8,7 +8,8 @@ packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev fonts-
 if [ "${1:-build}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
              clang libclang-rt-14-dev desktop-file-utils dpkg-dev file python3
-             lintian man-db appstream strace openbox imagemagick)
+             lintian man-db appstream strace openbox imagemagick
+             uchardet enca fortunes-ru)
 fi
 
 missing=()

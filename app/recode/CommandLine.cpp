@@ -28,7 +28,17 @@ bool SetMode(Options& options, Mode mode, const char* option, const char*& modeO
 // What the operands and options given say together.
 bool Consistent(const Options& options, bool outputGiven) {
   if (options.mode == Mode::kHelp || options.mode == Mode::kVersion) return true;
-  if (options.mode != Mode::kRecode) {
+  const bool guessing = options.mode == Mode::kGuess || options.mode == Mode::kAuto;
+  if ((options.depth != 1 && !guessing) || (options.utf8 && options.mode != Mode::kGuess)) {
+    UsageError(
+        "options '--depth' and '--utf8' apply to '--guess' (and '--depth' to '--auto') only");
+    return false;
+  }
+  if (options.mode == Mode::kGuess && outputGiven) {
+    UsageError("option '--output' applies to a conversion only");
+    return false;
+  }
+  if (options.mode != Mode::kRecode && !guessing) {
     if (!options.inputs.empty()) {
       UsageError("extra operand '" + options.inputs.front() + "'");
       return false;
@@ -48,13 +58,17 @@ bool Consistent(const Options& options, bool outputGiven) {
 }  // namespace
 
 std::optional<Options> ParseCommandLine(int argc, char** argv) {
-  enum { kShowTable = 256, kListTables, kCheckTable, kReverse };
+  enum { kShowTable = 256, kListTables, kCheckTable, kReverse, kGuess, kAuto, kDepth, kUtf8 };
   static const option longOptions[] = {{"table", required_argument, nullptr, 't'},
                                        {"output", required_argument, nullptr, 'o'},
                                        {"show-table", no_argument, nullptr, kShowTable},
                                        {"list-tables", no_argument, nullptr, kListTables},
                                        {"check-table", no_argument, nullptr, kCheckTable},
                                        {"reverse", required_argument, nullptr, kReverse},
+                                       {"guess", no_argument, nullptr, kGuess},
+                                       {"auto", no_argument, nullptr, kAuto},
+                                       {"depth", required_argument, nullptr, kDepth},
+                                       {"utf8", no_argument, nullptr, kUtf8},
                                        {"help", no_argument, nullptr, 'h'},
                                        {"version", no_argument, nullptr, 'V'},
                                        {nullptr, 0, nullptr, 0}};
@@ -76,6 +90,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
     switch (c) {
       case 't':
         options.table = optarg;
+        options.tables.emplace_back(optarg);
         break;
       case 'o':
         options.output = optarg;
@@ -92,6 +107,20 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
         break;
       case kReverse:
         options.reverse = optarg;
+        break;
+      case kGuess:
+        ok = SetMode(options, Mode::kGuess, "--guess", modeOption);
+        break;
+      case kAuto:
+        ok = SetMode(options, Mode::kAuto, "--auto", modeOption);
+        break;
+      case kDepth:
+        ok = std::string(optarg) == "1" || std::string(optarg) == "2";
+        if (!ok) UsageError("option '--depth' takes 1 or 2, not '" + std::string(optarg) + "'");
+        options.depth = optarg[0] - '0';
+        break;
+      case kUtf8:
+        options.utf8 = true;
         break;
       case 'h':
         options.mode = Mode::kHelp;
@@ -117,6 +146,8 @@ std::string HelpText() {
              "       sorvel-recode [-t TABLE] --show-table\n"
              "       sorvel-recode [-t TABLE] --check-table [--reverse OTHER]\n"
              "       sorvel-recode --list-tables\n"
+             "       sorvel-recode --guess [--depth 2] [--utf8] [-t TABLE]... [INPUT...]\n"
+             "       sorvel-recode --auto [--depth 2] [-t TABLE]... [-o OUTPUT] [INPUT...]\n"
              "Maps every byte of the INPUTs, read in order as one stream, through the\n"
              "substitution table and writes OUTPUT. Without INPUT, or for \"-\", standard\n"
              "input is read; without OUTPUT, or for \"-\", standard output is written.\n"
@@ -130,6 +161,14 @@ std::string HelpText() {
              "      --reverse OTHER  with --check-table: also report the bytes that the\n"
              "                     table OTHER does not give back\n"
              "      --list-tables  list the installed tables with their descriptions\n"
+             "      --guess        try every installed table, no table (\"-\") and each -t\n"
+             "                     TABLE on the input; print NAME, SCORE and the first line\n"
+             "                     of each result, best first (TAB between them)\n"
+             "      --auto         convert with the best of those, or refuse (status 1)\n"
+             "                     when it is not clearly better than the second or the\n"
+             "                     text is not clearly Cyrillic\n"
+             "      --depth 2      also try every pair of tables, one after the other\n"
+             "      --utf8         with --guess: print the lines in UTF-8, not Windows-1251\n"
              "  -h, --help         show this help\n"
              "  -V, --version      show the version\n"
              "\n"

@@ -9,7 +9,7 @@
 #include "FileReplacement.h"
 #include "InputChain.h"
 #include "PipeSize.h"
-#include "RecodeStream.h"
+#include "RecodeChain.h"
 #include "StandardStreams.h"
 #include "ToolFailure.h"
 
@@ -57,12 +57,17 @@ void WarnAboutCut(const InputChain& input, std::optional<std::uint64_t> cut) {
 void Convert(const std::vector<std::string>& inputs, const std::string& output,
              const SubstitutionTable& table) {
   InputChain input(inputs);
+  ConvertStream(input, input, inputs, output, {&table});
+}
+
+void ConvertStream(InputChain& chain, ByteSource& input, const std::vector<std::string>& inputs,
+                   const std::string& output, const std::vector<const SubstitutionTable*>& tables) {
   if (output == "-") {
     RefuseClosedStandardOutput();
     EnlargePipe(STDOUT_FILENO);
     FdSink standardOutput(STDOUT_FILENO);
     NamedSink sink(standardOutput, kStandardOutput);
-    WarnAboutCut(input, RecodeStream(input, sink, table));
+    WarnAboutCut(chain, RecodeChain(input, sink, tables));
     return;
   }
   // An input may be the output: it is read whole before the new file takes its
@@ -72,7 +77,7 @@ void Convert(const std::vector<std::string>& inputs, const std::string& output,
   std::unique_ptr<FileReplacement> file;
   AboutFile(output, [&] { file = std::make_unique<FileReplacement>(output, rules); });
   NamedSink sink(*file, output);
-  WarnAboutCut(input, RecodeStream(input, sink, table));
+  WarnAboutCut(chain, RecodeChain(input, sink, tables));
   AboutFile(output, [&] { file->Commit(); });
 }
 

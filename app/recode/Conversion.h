@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ByteSource.h"
+#include "InputChain.h"
 #include "SubstitutionTable.h"
 
 namespace sorvel::recode {
@@ -12,5 +14,10 @@ namespace sorvel::recode {
 // is replaced only once all of them are read.
 void Convert(const std::vector<std::string>& inputs, const std::string& output,
              const SubstitutionTable& table);
+
+// The same for a stream already begun: `input` yields the bytes of `chain`
+// (some read before), mapped through `tables` one after another.
+void ConvertStream(InputChain& chain, ByteSource& input, const std::vector<std::string>& inputs,
+                   const std::string& output, const std::vector<const SubstitutionTable*>& tables);
 
 }  // namespace sorvel::recode

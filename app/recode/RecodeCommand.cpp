@@ -5,6 +5,7 @@
 #include "CheckTable.h"
 #include "CommandLine.h"
 #include "Conversion.h"
+#include "GuessCommand.h"
 #include "StandardStreams.h"
 #include "TableLookup.h"
 #include "ToolFailure.h"
@@ -48,6 +49,10 @@ int Run(const Options& options) {
       return 0;
     case Mode::kCheckTable:
       return Check(options);
+    case Mode::kGuess:
+      return RunGuess(options);
+    case Mode::kAuto:
+      return RunAuto(options);
     case Mode::kShowTable: {
       const ToolTable table = LoadToolTable(options.table);
       WarnAboutTable(table);

@@ -13,7 +13,7 @@ constexpr std::uint8_t kEndsSentence = 1;
 constexpr std::uint8_t kCyrillicLetter = 2;
 constexpr std::uint8_t kLatinLetter = 4;
 
-constexpr std::size_t kHeader = 8;
+constexpr std::size_t kHeader = 12;
 constexpr std::size_t kMaxSymbols = 255;
 constexpr std::size_t kMaxLanguages = 8;
 
@@ -22,29 +22,32 @@ constexpr std::size_t kMaxLanguages = 8;
 CharModel::CharModel(std::span<const std::uint8_t> blob) {
   const auto fail = [] { throw std::invalid_argument("not a character model"); };
   if (blob.size() < kHeader || blob[0] != 'S' || blob[1] != 'G' || blob[2] != 'M' ||
-      blob[3] != '2') {
+      blob[3] != '3') {
     fail();
   }
   symbols_ = blob[4];
   const std::size_t languages = blob[5];
   space_ = blob[6];
   sentenceSpace_ = blob[7];
+  letters_ = blob[8];
   if (symbols_ == 0 || symbols_ > kMaxSymbols || languages == 0 || languages > kMaxLanguages ||
-      space_ >= symbols_ || sentenceSpace_ >= symbols_) {
+      space_ >= symbols_ || sentenceSpace_ >= symbols_ || letters_ == 0) {
     fail();
   }
-  const std::size_t table = symbols_ * symbols_;
-  if (blob.size() != kHeader + 256 + symbols_ + languages * (2 + table)) fail();
+  const std::size_t pairs = symbols_ * symbols_;
+  const std::size_t triples = letters_ * letters_ * letters_;
+  if (blob.size() != kHeader + 512 + symbols_ + languages * (2 + pairs + triples)) fail();
   symbolOf_ = blob.subspan(kHeader, 256);
-  for (const std::uint8_t symbol : symbolOf_) {
-    if (symbol >= symbols_) fail();
+  letterOf_ = blob.subspan(kHeader + 256, 256);
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (symbolOf_[b] >= symbols_ || letterOf_[b] >= letters_) fail();
   }
-  flags_ = blob.subspan(kHeader + 256, symbols_);
-  std::size_t at = kHeader + 256 + symbols_;
+  flags_ = blob.subspan(kHeader + 512, symbols_);
+  std::size_t at = kHeader + 512 + symbols_;
   for (std::size_t i = 0; i < languages; ++i) {
-    languages_.push_back(
-        {std::string(blob.begin() + at, blob.begin() + at + 2), blob.subspan(at + 2, table)});
-    at += 2 + table;
+    languages_.push_back({std::string(blob.begin() + at, blob.begin() + at + 2),
+                          blob.subspan(at + 2, pairs), blob.subspan(at + 2 + pairs, triples)});
+    at += 2 + pairs + triples;
   }
 }
 
@@ -56,14 +59,21 @@ const CharModel& CharModel::Embedded() {
 TextScore CharModel::Score(std::span<const std::uint8_t> text) const {
   TextScore score;
   score.bytes = text.size();
-  std::array<std::uint64_t, kMaxLanguages> cost{};
+  std::array<std::int64_t, kMaxLanguages> cost{};
   const std::size_t languages = languages_.size();
   std::size_t previous = space_;  // a text starts as after a space
+  const std::size_t noLetter = letters_ - 1;
+  std::size_t letters = noLetter * letters_ + noLetter;  // the two letters before, as one index
   for (const std::uint8_t byte : text) {
     std::size_t symbol = symbolOf_[byte];
     if (symbol == space_ && (flags_[previous] & kEndsSentence)) symbol = sentenceSpace_;
     const std::size_t pair = previous * symbols_ + symbol;
-    for (std::size_t i = 0; i < languages; ++i) cost[i] += languages_[i].costs[pair];
+    const std::size_t triple = letters * letters_ + letterOf_[byte];
+    for (std::size_t i = 0; i < languages; ++i) {
+      cost[i] +=
+          languages_[i].pairs[pair] + static_cast<std::int8_t>(languages_[i].triples[triple]);
+    }
+    letters = triple % (letters_ * letters_);
     score.cyrillicLetters += (flags_[symbol] & kCyrillicLetter) != 0;
     score.latinLetters += (flags_[symbol] & kLatinLetter) != 0;
     previous = symbol;

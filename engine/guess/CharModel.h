@@ -20,7 +20,8 @@ struct TextScore {
 };
 
 // Bigram costs over symbols: each Cyrillic letter (by case), common marks, and
-// classes (space, digit, Latin, other), one cost table per language. Made by
+// classes (space, digit, Latin, other), plus what the letter two back adds
+// (a trigram over letters without case); one set per language. Made by
 // engine/guess/train_model.py; the build embeds the file.
 class CharModel {
  public:
@@ -35,12 +36,15 @@ class CharModel {
  private:
   struct Language {
     std::string name;
-    std::span<const std::uint8_t> costs;  // [previous * symbols + next], eighths of a bit
+    std::span<const std::uint8_t> pairs;    // [previous * symbols + next], eighths of a bit
+    std::span<const std::uint8_t> triples;  // signed, [(first * letters + second) * letters + next]
   };
   std::size_t symbols_ = 0;
   std::uint8_t space_ = 0;
   std::uint8_t sentenceSpace_ = 0;
+  std::size_t letters_ = 0;                 // of the trigram, the last one for "no letter"
   std::span<const std::uint8_t> symbolOf_;  // 256 bytes
+  std::span<const std::uint8_t> letterOf_;  // 256 bytes
   std::span<const std::uint8_t> flags_;     // one per symbol
   std::vector<Language> languages_;
 };

@@ -34,12 +34,11 @@ class RecodingSink : public ByteSink {
 
 }  // namespace
 
-void RecodeChain(ByteSource& input, ByteSink& output,
-                 const std::vector<const SubstitutionTable*>& tables) {
+std::optional<std::uint64_t> RecodeChain(ByteSource& input, ByteSink& output,
+                                         const std::vector<const SubstitutionTable*>& tables) {
   if (tables.empty()) {
     const auto none = std::make_unique<SubstitutionTable>();
-    RecodeStream(input, output, *none);
-    return;
+    return RecodeStream(input, output, *none);
   }
   std::vector<std::unique_ptr<RecodingSink>> stages;
   ByteSink* sink = &output;
@@ -47,7 +46,7 @@ void RecodeChain(ByteSource& input, ByteSink& output,
     stages.push_back(std::make_unique<RecodingSink>(*tables[i], *sink));
     sink = stages.back().get();
   }
-  RecodeStream(input, *sink, *tables.front());
+  return RecodeStream(input, *sink, *tables.front());
 }
 
 }  // namespace sorvel

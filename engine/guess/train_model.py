@@ -7,15 +7,19 @@ Each Windows-1251 byte becomes a symbol: one of the Russian and Ukrainian
 letters (each case its own symbol), or a class: space, punctuation, digit,
 Latin letter, other. For each language the model holds the cost of every
 symbol after every symbol (a bigram), in eighths of a bit, smoothed towards
-the symbol's own frequency. The build embeds the file; nothing is read at
-run time.
+the symbol's own frequency. On top of it, over letters without case (and one
+class for every other byte), what the letter two back adds: a trigram's cost
+less the bigram's, smoothed towards the bigram. The build embeds the file;
+nothing is read at run time.
 
 File layout (all bytes):
-  "SGM2", symbol count K, language count L, the space symbol, the symbol of
-  a space after a sentence's end
+  "SGM3", symbol count K, language count L, the space symbol, the symbol of
+  a space after a sentence's end, letter count F of the trigram, 3 reserved
   256 bytes: the symbol of each byte
+  256 bytes: the trigram letter of each byte (F - 1 for every non-letter)
   K bytes: flags of each symbol (1 ends a sentence, 2 Cyrillic letter, 4 Latin)
-  per language: 2 bytes of name, K*K costs (row: previous symbol)
+  per language: 2 bytes of name, K*K costs (row: previous symbol),
+                F*F*F signed extra costs (first, second, next letter)
 """
 import math
 import sys
@@ -116,17 +120,61 @@ def costs(pairs):
     return rows
 
 
+FOLDED = len(LOWER) + 1  # the letters without case and one class for the rest
+TRIGRAM_WEIGHT = 5  # how many letter triples the bigram is worth in each context
+
+
+def folded_of_char(ch):
+    ch = ch.lower()
+    return LOWER.index(ch) if ch in LOWER else FOLDED - 1
+
+
+def byte_folded():
+    return [folded_of_char(bytes([b]).decode("cp1251", errors="replace")) for b in range(256)]
+
+
+def trigram_extra(texts):
+    """Signed cost of the next letter given two, less its cost given one."""
+    f = FOLDED
+    triples = [0] * (f * f * f)
+    pairs = [0] * (f * f)
+    for text in texts:
+        a = b = f - 1
+        for ch in text:
+            c = folded_of_char(ch)
+            triples[(a * f + b) * f + c] += 1
+            pairs[b * f + c] += 1
+            a, b = b, c
+    single = [sum(pairs[b * f + c] for b in range(f)) for c in range(f)]
+    total = sum(single)
+    background = [(n + 1) / (total + f) for n in single]
+    bigram = []
+    for b in range(f):
+        row = sum(pairs[b * f:(b + 1) * f])
+        bigram.append([(pairs[b * f + c] + f * background[c]) / (row + f) for c in range(f)])
+    extra = []
+    for a in range(f):
+        for b in range(f):
+            context = sum(triples[(a * f + b) * f:(a * f + b + 1) * f])
+            for c in range(f):
+                p = (triples[(a * f + b) * f + c] + TRIGRAM_WEIGHT * bigram[b][c]) / (context + TRIGRAM_WEIGHT)
+                value = round((math.log2(bigram[b][c]) - math.log2(p)) * 8)
+                extra.append(max(-128, min(127, value)) & 0xFF)
+    return bytes(extra)
+
+
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent / "cyrillic.model"
     russian = [text for text, held_out in corpus.russian_sayings() if not held_out]
     ukrainian = list(corpus.ukrainian_messages())
-    blob = bytearray(b"SGM2" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE]) + bytes(byte_symbols()))
-    blob += bytes(symbol_flags())
+    blob = bytearray(b"SGM3" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
+    blob += bytes(byte_symbols()) + bytes(byte_folded()) + bytes(symbol_flags())
     for name, texts in (("ru", russian), ("uk", ukrainian)):
         pairs, chars = count(texts)
         blob += name.encode()
         for row in costs(pairs):
             blob += bytes(row)
+        blob += trigram_extra(texts)
         print(f"{name}: {len(texts)} texts, {chars} characters", file=sys.stderr)
     out.write_bytes(bytes(blob))
     print(f"wrote {out}: {len(blob)} bytes", file=sys.stderr)

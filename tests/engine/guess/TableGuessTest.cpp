@@ -140,7 +140,7 @@ TEST(CharModel, RefusesWhatIsNotAModel) {
   wrongMagic[3] = '9';
   std::vector<std::uint8_t> truncated(blob.begin(), blob.end() - 1);
   auto symbolOutOfRange = good;
-  symbolOutOfRange[8 + 0xE0] = 0xFF;
+  symbolOutOfRange[12 + 0xE0] = 0xFF;
   auto noLanguage = good;
   noLanguage[5] = 0;
   for (const std::vector<std::uint8_t>* bad :

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Charsets.h"
+#include "TempDir.h"
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs sorvel-recode through the shell in the current folder; `args` are
+// shell words, with "<in.txt" and the like where a test needs them.
+ToolRun Tool(const std::string& args) {
+  const std::string command = std::string(SORVEL_RECODE) + " " + args + " >stdout 2>stderr";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes("stdout"),
+          ReadFileBytes("stderr")};
+}
+
+struct Line {
+  std::string names, score, text;
+};
+
+std::vector<Line> Lines(const std::string& out) {
+  std::vector<Line> lines;
+  std::size_t at = 0;
+  while (at < out.size()) {
+    const std::size_t end = out.find('\n', at);
+    const std::string line = out.substr(at, end - at);
+    const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+    lines.push_back(
+        {line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
+    at = end == std::string::npos ? out.size() : end + 1;
+  }
+  return lines;
+}
+
+const char* const kRussian = "Широкая электрификация южных губерний даст мощный толчок подъёму";
+const char* const kUkrainian = "Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!";
+
+struct RankCase {
+  const char* name;
+  const char* utf8;
+  const char* charset;
+  const char* top;  // all names of the top line
+};
+void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
+
+class GuessRanking : public testing::TestWithParam<RankCase> {
+ protected:
+  TempDir dir_;
+};
+
+// One fixed text per encoding: the top line names the table that makes it
+// Windows-1251, shows that text and scores above the next line.
+TEST_P(GuessRanking, TopLineIsTheTableThatMakesItWindows1251) {
+  const RankCase& c = GetParam();
+  WriteFileBytes("in.txt", EncodeAs(c.utf8, c.charset) + "\r\nsecond line\r\n");
+  const ToolRun run = Tool("--guess in.txt");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0].names, c.top);
+  EXPECT_EQ(lines[0].text, EncodeAs(c.utf8, "CP1251"));
+  EXPECT_GT(std::stod(lines[0].score), std::stod(lines[1].score));
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_NE(lines[i].text, lines[0].text) << "shown twice: " << lines[i].names;
+    EXPECT_GE(std::stod(lines[i - 1].score), std::stod(lines[i].score));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEncoding, GuessRanking,
+    testing::Values(RankCase{"koi8r", kRussian, "KOI8-R", "koi8-r_to_cp1251 = koi8-u_to_cp1251"},
+                    RankCase{"koi8u", kUkrainian, "KOI8-U", "koi8-u_to_cp1251"},
+                    RankCase{"cp866", kRussian, "CP866", "cp866_to_cp1251"},
+                    RankCase{"iso88595", kRussian, "ISO-8859-5", "iso-8859-5_to_cp1251"},
+                    RankCase{"mac", kRussian, "MACCYRILLIC", "mac-cyrillic_to_cp1251"},
+                    RankCase{"cp1251", kRussian, "CP1251", "-"},
+                    RankCase{"cp1251Ukrainian", kUkrainian, "CP1251", "-"}),
+    [](const testing::TestParamInfo<RankCase>& info) { return std::string(info.param.name); });
+
+class GuessCommand : public testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+// KOI8-R text that went once through the ISO-8859-5 table: depth 2 finds the
+// pair that undoes it; depth 1 shows no chain.
+TEST_F(GuessCommand, DepthTwoFindsTheChain) {
+  WriteFileBytes("koi.txt", EncodeAs(kRussian, "KOI8-R"));
+  ASSERT_EQ(Tool("-t iso-8859-5_to_cp1251 -o garbled.txt koi.txt").status, 0);
+  const auto single = Lines(Tool("--guess garbled.txt").out);
+  for (const Line& line : single) EXPECT_EQ(line.names.find(','), std::string::npos);
+  const ToolRun run = Tool("--guess --depth 2 garbled.txt");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].names.rfind("cp1251_to_iso-8859-5,koi8-r_to_cp1251", 0), 0u) << lines[0].names;
+  EXPECT_EQ(lines[0].text, EncodeAs(kRussian, "CP1251"));
+}
+
+// The user's own table competes with the installed ones under the name -t got.
+TEST_F(GuessCommand, UserTablesAreCandidates) {
+  std::string swapCase = "64 capitals and small letters swapped\r\n";
+  for (int b = 0xC0; b < 0x100; ++b) {
+    swapCase += static_cast<char>(b);
+    swapCase += static_cast<char>(b ^ 0x20);
+    swapCase += "\r\n";
+  }
+  WriteFileBytes("swap.txt", swapCase);
+  std::string swapped = EncodeAs(kRussian, "CP1251");
+  for (char& c : swapped) {
+    if (static_cast<unsigned char>(c) >= 0xC0) c = static_cast<char>(c ^ 0x20);
+  }
+  WriteFileBytes("in.txt", swapped);
+  const auto lines = Lines(Tool("--guess -t ./swap.txt in.txt").out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].names, "./swap.txt");
+  EXPECT_EQ(lines[0].text, EncodeAs(kRussian, "CP1251"));
+}
+
+TEST_F(GuessCommand, Utf8ShowsTheLinesForATerminal) {
+  WriteFileBytes("in.txt", EncodeAs(kRussian, "CP866") + "\x01");
+  const auto lines = Lines(Tool("--guess --utf8 in.txt").out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].text, std::string(kRussian) + "\xEF\xBF\xBD");  // a control byte is U+FFFD
+}
+
+// --auto converts the whole input, also past what the guess reads and from
+// standard input, and says on standard error which table it took.
+TEST_F(GuessCommand, AutoConvertsWithTheBestAndNamesIt) {
+  std::string russian;
+  while (russian.size() < (300u << 10)) russian += std::string(kRussian) + ".\r\n";
+  WriteFileBytes("in.txt", EncodeAs(russian, "CP866"));
+  const ToolRun toFile = Tool("--auto -o out.txt in.txt");
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toFile.err, "sorvel-recode: converting with \"cp866_to_cp1251\"\n");
+  EXPECT_EQ(ReadFileBytes("out.txt"), EncodeAs(russian, "CP1251"));
+  const ToolRun piped = Tool("--auto <in.txt");
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, EncodeAs(russian, "CP1251"));
+}
+
+// Several inputs are one stream; a byte 26 in the part the guess reads still
+// ends the conversion there, and the warning names the input it lies in.
+TEST_F(GuessCommand, AutoKeepsTheByte26RuleAcrossInputs) {
+  WriteFileBytes("a.txt", EncodeAs(kRussian, "CP866") + "\r\n");
+  WriteFileBytes("b.txt", EncodeAs("Вторая", "CP866") + "\x1a" + EncodeAs(" строка", "CP866"));
+  const ToolRun run = Tool("--auto a.txt b.txt");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, EncodeAs(std::string(kRussian) + "\r\nВторая", "CP1251"));
+  EXPECT_EQ(run.err,
+            "sorvel-recode: converting with \"cp866_to_cp1251\"\n"
+            "sorvel-recode: b.txt: warning: byte 26 (Ctrl+Z) at offset 6 ends the input; nothing "
+            "after it is converted\n");
+}
+
+TEST_F(GuessCommand, AutoRunsAChain) {
+  WriteFileBytes("koi.txt", EncodeAs(kRussian, "KOI8-R"));
+  ASSERT_EQ(Tool("-t iso-8859-5_to_cp1251 -o garbled.txt koi.txt").status, 0);
+  const ToolRun run = Tool("--auto --depth 2 garbled.txt");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, EncodeAs(kRussian, "CP1251"));
+  EXPECT_EQ(run.err, "sorvel-recode: converting with \"cp1251_to_iso-8859-5,koi8-r_to_cp1251\"\n");
+}
+
+// Text that is not Cyrillic, or that no table makes readable, is refused with
+// status 1, and no output file appears.
+TEST_F(GuessCommand, AutoRefusesWhatIsNotClearlyCyrillic) {
+  std::string noise;
+  for (unsigned i = 0; i < 300; ++i) noise += static_cast<char>((i * 167 + 13) % 256 | 1);
+  const struct {
+    const char* what;
+    std::string input;
+    const char* reason;
+  } cases[] = {
+      {"Latin prose", "It was a bright cold day in April, and the clocks were striking.\n",
+       "no result is Cyrillic text"},
+      {"random bytes", noise, nullptr},  // either reason may come first
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes("in.txt", c.input);
+    const ToolRun run = Tool("--auto -o out.txt in.txt");
+    EXPECT_EQ(run.status, 1) << c.what;
+    const std::string refusal = "sorvel-recode: no table chosen: ";
+    EXPECT_EQ(run.err.substr(0, c.reason ? std::string::npos : refusal.size()),
+              refusal + (c.reason ? std::string(c.reason) + "\n" : ""))
+        << c.what;
+    EXPECT_FALSE(FileExists("out.txt")) << c.what;
+    const ToolRun toStdout = Tool("--auto in.txt");
+    EXPECT_EQ(toStdout.status, 1) << c.what;
+    EXPECT_EQ(toStdout.out, "") << c.what;
+  }
+}
+
+TEST_F(GuessCommand, WrongUsageIsStatusTwo) {
+  for (const char* args : {"--guess --depth 3", "--utf8 in.txt", "--depth 2 in.txt",
+                           "--guess -o out.txt", "--guess --auto"}) {
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_NE(run.err.find("Try 'sorvel-recode --help'"), std::string::npos) << args;
+  }
+}
+
+}  // namespace
