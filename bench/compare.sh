@@ -7,12 +7,12 @@
 # interleaved rounds (bench/interleave.py): median and min-max.
 # Usage: bench/compare.sh [SIZE_MIB...]   (default: 256 2048)
 # ROUNDS=N sets the rounds (default 15, 7 above 256 MiB); CURVE=0 skips the
-# curve; TOOLS=1 adds GNU tr and iconv.
+# curve; TOOLS=1 adds GNU tr and iconv; RECODE=PATH times another build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 sizes=("${@:-256}")
 [ $# -eq 0 ] && sizes=(256 2048)
-recode=$root/build/bin/sorvel-recode
+recode=${RECODE:-$root/build/bin/sorvel-recode}
 table=$root/examples/tables/koi8-r_to_cp1251.txt
 interleave=$root/bench/interleave.py
 [ -x "$recode" ] || cmake --build "$root/build" --target sorvel-recode

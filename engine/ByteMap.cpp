@@ -39,8 +39,11 @@ ByteMap::ByteMap(const SubstitutionTable& table) {
   }
   if (!marker_) return;
   for (int b = 0; b < 256; ++b) {
-    if (count[b] > 1) lut_[b] = *marker_;
+    if (count[b] <= 1) continue;
+    lut_[b] = *marker_;
+    sameLength_ = sameLength_ == 0 || sameLength_ == count[b] ? count[b] : kLengthsDiffer;
   }
+  if (sameLength_ == kLengthsDiffer) sameLength_ = 0;
 }
 
 ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out,
@@ -59,7 +62,7 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
   // Mapped piece by piece into a buffer that stays in the cache, then expanded.
   constexpr std::size_t kPiece = 16 << 10;
   alignas(32) std::uint8_t mapped[kPiece + 64];  // the expansion reads 64 bytes past a piece
-  const Expansion expansion{targets_.data(), start_.data(), slots_.data(), *marker_};
+  const Expansion expansion{targets_.data(), start_.data(), slots_.data(), *marker_, sameLength_};
   Mapped done{0, 0};
   while (done.read < input.size()) {
     const std::size_t length = std::min(kPiece, input.size() - done.read);

@@ -48,6 +48,9 @@ class ByteMap {
   // maps to, so those places can be found and expanded afterwards.
   std::array<std::uint8_t, 256> lut_{};
   std::optional<std::uint8_t> marker_;
+  // How many targets each expanding byte has, or 0 where they differ.
+  std::uint32_t sameLength_ = 0;
+  static constexpr std::uint32_t kLengthsDiffer = ~std::uint32_t{0};
   std::array<std::uint8_t[Expansion::kSlot], 256> slots_{};
 };
 

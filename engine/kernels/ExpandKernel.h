@@ -14,6 +14,7 @@ struct Expansion {
   const std::uint32_t* start;          // byte b's: targets[start[b], start[b + 1])
   const std::uint8_t (*slots)[kSlot];  // byte b's first kSlot targets, for one store
   std::uint8_t marker;
+  std::uint32_t sameLength;  // the targets of each expanding byte where all have as many, else 0
 };
 
 // Room past the image that ExpandFn may write.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "kernels/MapKernel.h"
@@ -10,21 +11,30 @@ namespace {
 
 constexpr std::uint8_t kMarker = 0xee;
 
-// Byte b expands to 2 + b % 20 targets: both the one-store slots and longer runs.
-class ExpandKernels : public testing::TestWithParam<MapKernel> {
+// Byte b expands to 2 + b % 20 targets (both the one-store slots and longer
+// runs), or every byte to the same number of targets, which kernels may take
+// as a constant.
+class ExpandKernels : public testing::TestWithParam<std::tuple<MapKernel, std::uint32_t>> {
  protected:
   void SetUp() override {
-    if (!GetParam().supported()) GTEST_SKIP() << GetParam().name << " is not on this processor";
+    if (!kernel().supported()) GTEST_SKIP() << kernel().name << " is not on this processor";
+    const std::uint32_t same = std::get<1>(GetParam());
     for (int b = 0; b < 256; ++b) {
       start_[b] = static_cast<std::uint32_t>(targets_.size());
-      for (int j = 0; j < 2 + b % 20; ++j) targets_.push_back(static_cast<std::uint8_t>(b + 7 * j));
-      for (std::size_t j = 0; j < Expansion::kSlot && j < 2u + b % 20; ++j) {
+      const std::uint32_t length = same ? same : 2 + b % 20;
+      for (std::uint32_t j = 0; j < length; ++j) {
+        targets_.push_back(static_cast<std::uint8_t>(b + 7 * j));
+      }
+      for (std::uint32_t j = 0; j < Expansion::kSlot && j < length; ++j) {
         slots_[b][j] = targets_[start_[b] + j];
       }
     }
     start_[256] = static_cast<std::uint32_t>(targets_.size());
   }
-  Expansion expansion() const { return {targets_.data(), start_.data(), slots_.data(), kMarker}; }
+  const MapKernel& kernel() const { return std::get<0>(GetParam()); }
+  Expansion expansion() const {
+    return {targets_.data(), start_.data(), slots_.data(), kMarker, std::get<1>(GetParam())};
+  }
 
   // What the expansion must give: each marker replaced by its byte's targets.
   std::vector<std::uint8_t> Expected(const std::vector<std::uint8_t>& mapped,
@@ -51,7 +61,7 @@ class ExpandKernels : public testing::TestWithParam<MapKernel> {
     mapped.resize(mapped.size() + 64);  // readable past the end
     std::vector<std::uint8_t> out(expected.size() + kExpandSlack + 64, 0xAA);
     const std::size_t written =
-        GetParam().expand(expansion(), mapped.data(), in.data(), marks.size(), out.data());
+        kernel().expand(expansion(), mapped.data(), in.data(), marks.size(), out.data());
     ASSERT_EQ(written, expected.size()) << what;
     ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << what;
     ASSERT_TRUE(std::all_of(out.begin() + written + kExpandSlack, out.end(),
@@ -90,11 +100,15 @@ TEST_P(ExpandKernels, RunsOfMarksAndSharesFromNoneToAll) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ExpandKernels,
-                         testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),
-                         [](const testing::TestParamInfo<MapKernel>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    All, ExpandKernels,
+    testing::Combine(testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),
+                     testing::Values(0u, 2u, 16u, 17u)),
+    [](const testing::TestParamInfo<std::tuple<MapKernel, std::uint32_t>>& info) {
+      const std::uint32_t same = std::get<1>(info.param);
+      return std::string(std::get<0>(info.param).name) +
+             (same ? "_AllOf" + std::to_string(same) : "_LengthsDiffer");
+    });
 
 }  // namespace
 }  // namespace sorvel
