@@ -1,6 +1,7 @@
 #include "Descriptor.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,5 +73,12 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 void RemoveFile(const std::string& path) {
   if (::unlink(path.c_str()) != 0) ThrowErrno(errno);
 }
+
+void ClearNonBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
+}
+
+bool IsPipe(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
 
 }  // namespace sorvel

@@ -36,6 +36,10 @@ UniqueFd OpenFolderOf(const std::string& path);
 std::size_t ReadSome(int fd, std::span<std::uint8_t> dst);
 void WriteAll(int fd, std::span<const std::uint8_t> bytes);
 void RemoveFile(const std::string& path);
+void ClearNonBlocking(int fd);
+
+// A pipe or a socket: opening or reading it may wait for the other side for good.
+bool IsPipe(mode_t mode);
 
 std::string BaseNameOf(const std::string& path);
 

@@ -57,11 +57,15 @@ std::string ReadEditorTextFile(const std::string& path) {
   UniqueFd fd;
   struct stat st {};
   try {
-    fd = OpenFile(path, O_RDONLY);
+    fd = OpenFile(path, O_RDONLY | O_NONBLOCK);
+    ClearNonBlocking(fd.get());
   } catch (const IoError&) {
     throw CannotOpenFile(path);
   }
-  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) throw CannotOpenFile(path);
+  // A pipe would keep the window waiting for a writer.
+  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode) || IsPipe(st.st_mode)) {
+    throw CannotOpenFile(path);
+  }
   if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > kMemoCapacity) {
     throw TextExceedsMemoCapacity();
   }

@@ -39,19 +39,12 @@ namespace {
 constexpr const char* kTempPrefix = ".sorvel-";
 constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 
-bool IsPipe(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
-
 [[noreturn]] void RefusePipe() { throw IoError(kIoInvalidFilename); }
 
 struct stat StatOf(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) ThrowErrno(errno);
   return st;
-}
-
-void ClearNonBlocking(int fd) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
 }
 
 void SyncOrThrow(int fd) {

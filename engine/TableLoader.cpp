@@ -68,12 +68,16 @@ void LoadSubstitutionTable(ByteSource& source, SubstitutionTable& table, std::st
 }
 
 void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table,
-                               std::string& displayText) {
+                               std::string& displayText, bool mayWait) {
   table.Clear();
   displayText.clear();
-  const UniqueFd fd = OpenFile(path, O_RDONLY);
+  const UniqueFd fd = OpenFile(path, O_RDONLY | (mayWait ? 0 : O_NONBLOCK));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) ThrowErrno(errno);
+  if (!mayWait) {
+    if (IsPipe(st.st_mode)) throw IoError(kIoInvalidFilename);
+    ClearNonBlocking(fd.get());
+  }
   FdSource file(fd.get());
   if (S_ISREG(st.st_mode)) {
     LoadSubstitutionTable(file, table, displayText);

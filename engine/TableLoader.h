@@ -15,8 +15,10 @@ void LoadSubstitutionTable(ByteSource& source, SubstitutionTable& table, std::st
 
 // The same from a file; opening it fails with the system's reason. A file that
 // is no regular file (a device, a pipe) is read up to kTableStreamLimit bytes.
+// `mayWait` false refuses a pipe ("Invalid filename"): a window must never wait
+// for a writer that may not come.
 void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table,
-                               std::string& displayText);
+                               std::string& displayText, bool mayWait = true);
 
 inline constexpr std::uint64_t kTableStreamLimit = std::uint64_t{256} << 20;
 std::string TableStreamTooLongText();

@@ -240,7 +240,8 @@ void TForm1::FollowClientAreaSize() {
 // What was read goes to the display, also when the load stops early; the field
 // gets it when first shown (a large table's text takes a while to lay out).
 void TForm1::FormCreate() {
-  sorvel::LoadSubstitutionTableFile("tab.txt", sorvel::ModuleSubstitutionTable(), tableDisplay_);
+  sorvel::LoadSubstitutionTableFile("tab.txt", sorvel::ModuleSubstitutionTable(), tableDisplay_,
+                                    /*mayWait=*/false);
 }
 
 void TForm1::FillTableDisplay() {

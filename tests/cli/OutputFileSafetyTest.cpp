@@ -263,7 +263,9 @@ TEST_F(OutputFileSafety, FlushesOnlyWhenTheOutputIsTheInput) {
   WriteFileBytes("other", "old");
   const auto flushes = [](const std::string& args) {
     const std::string command =
-        "strace -f -qq -e trace=fsync,fdatasync,sync_file_range -o ../.trace " +
+        // A leak checker cannot work under ptrace.
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,sync_file_range -o "
+        "../.trace " +
         std::string(SORVEL_RECODE) + " -t T " + args + " </dev/null >/dev/null";
     EXPECT_EQ(system(command.c_str()), 0) << command;
     std::ifstream trace("../.trace");

@@ -63,6 +63,9 @@ TEST(EditorText, OpenFailures) {
   EXPECT_EQ(FailureOf([] { ReadEditorTextFile("missing.txt"); }), "Cannot open file missing.txt");
   EXPECT_EQ(FailureOf([] { ReadEditorTextFile("folder"); }), "Cannot open file folder");
   EXPECT_EQ(FailureOf([] { ReadEditorTextFile("secret.txt"); }), "Cannot open file secret.txt");
+  ASSERT_EQ(mkfifo("pipe", 0666), 0);
+  EXPECT_EQ(FailureOf([] { ReadEditorTextFile("pipe"); }), "Cannot open file pipe")
+      << "and without waiting for a writer";
   EXPECT_EQ(FailureOf([] { ReadEditorTextFile("huge.txt"); }), "Text exceeds memo capacity");
 }
 

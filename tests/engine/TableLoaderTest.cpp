@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -199,6 +200,25 @@ TEST(TableLoader, EndlessDeviceEndsAtTheBound) {
     EXPECT_STREQ(f.what(), "The table file is no regular file and holds more than 256 MiB");
   }
   EXPECT_EQ(table->EntryCount, 0);
+}
+
+// The window must not wait for a writer; the tool reads a pipe like cat does.
+TEST(TableLoader, PipeIsRefusedOnlyWhereWaitingIsNot) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("tab.txt", 0666), 0);
+  auto table = std::make_unique<SubstitutionTable>();
+  std::string display;
+  try {
+    LoadSubstitutionTableFile("tab.txt", *table, display, /*mayWait=*/false);
+    FAIL() << "a pipe must be refused";
+  } catch (const Failure& f) {
+    EXPECT_STREQ(f.what(), "Invalid filename");
+  }
+  std::thread writer([] { WriteFileBytes("tab.txt", "1\r\nab\r\n"); });
+  LoadSubstitutionTableFile("tab.txt", *table, display);
+  writer.join();
+  EXPECT_EQ(table->EntryCount, 1);
+  EXPECT_EQ(display, " a-b ");
 }
 
 struct FileFaultCase {
