@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "PipeSize.h"
 #include "StandardStreams.h"
 #include "ToolFailure.h"
@@ -30,7 +32,7 @@ bool InputChain::OpenNext() {
     fd_ = file_.get();
   }
   EnlargePipe(fd_);
-  inputStart_ = taken_;
+  starts_.push_back(taken_);
   return true;
 }
 
@@ -46,7 +48,10 @@ std::size_t InputChain::Read(std::span<std::uint8_t> dst) {
 }
 
 InputChain::Place InputChain::Locate(std::uint64_t streamOffset) const {
-  return {DisplayName(inputs_[next_ - 1]), streamOffset - inputStart_};
+  // The last input that began at or before the offset: an empty one before it holds no byte.
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), streamOffset);
+  const std::size_t index = static_cast<std::size_t>(after - starts_.begin()) - 1;
+  return {DisplayName(inputs_[index]), streamOffset - starts_[index]};
 }
 
 }  // namespace sorvel::recode

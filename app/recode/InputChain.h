@@ -22,7 +22,7 @@ class InputChain : public ByteSource {
     std::string input;  // as messages name it
     std::uint64_t offset;
   };
-  // Where the byte at `streamOffset` lies; it must be in the block read last.
+  // Where the byte at `streamOffset` of the stream lies; it must have been read.
   Place Locate(std::uint64_t streamOffset) const;
 
   static std::string DisplayName(const std::string& input);
@@ -34,8 +34,8 @@ class InputChain : public ByteSource {
   std::size_t next_ = 0;
   UniqueFd file_;
   int fd_ = -1;
-  std::uint64_t taken_ = 0;       // bytes of the stream read so far
-  std::uint64_t inputStart_ = 0;  // where in the stream the current input began
+  std::uint64_t taken_ = 0;            // bytes of the stream read so far
+  std::vector<std::uint64_t> starts_;  // where in the stream each opened input began
 };
 
 }  // namespace sorvel::recode
