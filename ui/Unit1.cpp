@@ -14,6 +14,7 @@
 #include "EditorText.h"
 #include "FontSubstitutes.h"
 #include "LightFields.h"
+#include "OuterGeometry.h"
 #include "PlatformKeys.h"
 #include "QtTranslation.h"
 #include "Resources.h"
@@ -42,8 +43,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   InstallFontSubstitutes();
   LoadQtRussianTranslation();
   ui.setupUi(this);
+  memoDesignedHeight_ = ui.Memo1->height();
   for (QLabel* label : {ui.Label1, ui.Label2, ui.Label5}) label->adjustSize();
-  move(-4, -4);
+  KeepOuterGeometry(this, kOuterGeometry);
   ui.Edit3->setMaxLength(std::numeric_limits<int>::max());
   const QList<QAction*> tools = ui.ToolBar1->actions();
   QToolButton** buttons[] = {&ToolButton1, &ToolButton2, &ToolButton3, &ToolButton4, &ToolButton5};
@@ -225,15 +227,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Only the editor follows the window's height; the bars keep to the edges.
+// The editor has its designed height at the window's designed outer height,
+// frame or none.
 void TForm1::FollowClientAreaSize() {
   const QSize client = ui.centralwidget->size();
-  // The first layout gives the client area its designed size.
-  if (memoBottomDistance_ < 0)
-    memoBottomDistance_ = client.height() - ui.Memo1->geometry().bottom();
   ui.ToolBar1->setGeometry(0, 0, client.width(), 29);
   ui.StatusBar1->setGeometry(0, client.height() - 19, client.width(), 19);
   QRect memo = ui.Memo1->geometry();
-  memo.setBottom(client.height() - memoBottomDistance_);
+  memo.setHeight(memoDesignedHeight_ + frameGeometry().height() - kOuterGeometry.height());
   ui.Memo1->setGeometry(memo);
 }
 

@@ -75,7 +75,8 @@ class TForm1 : public QMainWindow, public sorvel::RecodeHost {
   TForm3* Form3 = nullptr;
   QString lastOpened_;
   QString lastSaved_ = QStringLiteral("textout.txt");
-  int memoBottomDistance_ = -1;
+  static constexpr QRect kOuterGeometry{-4, -4, 808, 575};
+  int memoDesignedHeight_ = 0;
   std::string tableDisplay_;  // the table's display text until the field first shows
   bool tableDisplayFilled_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "FontSubstitutes.h"
+#include "OuterGeometry.h"
 #include "Resources.h"
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
@@ -12,7 +13,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-  setGeometry(165, 139, 487, 258);
+  KeepOuterGeometry(this, QRect(165, 139, 487, 258));
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   PopupMenu1->addAction(QStringLiteral("Quit"))->setObjectName(QStringLiteral("Quit1"));

@@ -6,9 +6,11 @@ SORVEL=$(readlink -f "$1")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-e2e-XXXXXX")
 XVFB_PID=
 APP_PID=
+WM_PID=
 
 cleanup() {
   [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
@@ -34,6 +36,32 @@ start_display() {
     kill "$XVFB_PID" 2>/dev/null || true
   done
   fail "Xvfb did not start"
+}
+
+# Starts openbox on the display and waits until it manages it.
+start_window_manager() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start"
+}
+
+# Prints "x y width height" of the window $1 with the frame the window
+# manager reports around it (none without a window manager).
+outer_geometry() {
+  local info left=0 right=0 top=0 bottom=0 extents
+  info=$(xwininfo -id "$1")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+  [ -n "$extents" ] && IFS=, read -r left right top bottom <<<"$extents"
+  local x y w h
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
 # Starts sorvel in $WORK and remembers its pid.

@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include "MainWindowFixture.h"
 
@@ -53,8 +54,9 @@ TEST_F(MainWindowLayout, ControlsAtTheirPlacesInCreationOrder) {
 
 TEST_F(MainWindowLayout, WindowAndControlSettings) {
   EXPECT_EQ(form1_->windowTitle(), QStringLiteral("Sorvel2.2"));
-  EXPECT_EQ(form1_->pos(), QPoint(-4, -4));
-  EXPECT_EQ(form1_->size(), QSize(808, 575));
+  // The offscreen platform draws a frame of its own, 2 pixels wide.
+  ASSERT_FALSE(form1_->windowHandle()->frameMargins().isNull());
+  EXPECT_EQ(form1_->frameGeometry().size(), QSize(808, 575)) << "the outer size";
   EXPECT_FALSE(form1_->windowIcon().isNull());
   EXPECT_EQ(form1_->windowIcon().availableSizes().value(0), QSize(32, 32));
   EXPECT_EQ(form1_->palette().color(QPalette::Window), QColor(0, 128, 128));
@@ -174,7 +176,8 @@ TEST_F(MainWindowLayout, TallerWindowMakesOnlyTheEditorTaller) {
   const int bottomDistance = client->height() - Memo1()->geometry().bottom();
   const QRect edit1 = Edit("Edit1")->geometry();
   const QRect memo = Memo1()->geometry();
-  form1_->resize(808, 775);
+  const QSize designed = form1_->size();
+  form1_->resize(designed + QSize(0, 200));
   QTest::qWait(0);
   EXPECT_EQ(Memo1()->geometry().top(), memo.top());
   EXPECT_EQ(Memo1()->height(), memo.height() + 200);
@@ -183,10 +186,10 @@ TEST_F(MainWindowLayout, TallerWindowMakesOnlyTheEditorTaller) {
   EXPECT_EQ(Edit("Edit1")->geometry(), edit1);
   EXPECT_EQ(Child<QStatusBar>("StatusBar1")->geometry().bottom(), client->height() - 1);
 
-  form1_->resize(1000, 575);
+  form1_->resize(1000, designed.height());
   QTest::qWait(0);
   EXPECT_EQ(Memo1()->geometry(), memo);
-  EXPECT_EQ(Child<QToolBar>("ToolBar1")->width(), 1000);
+  EXPECT_EQ(Child<QToolBar>("ToolBar1")->width(), client->width());
 }
 
 TEST_F(MainWindowLayout, EditorContextMenuIsTheGlobalOne) {
