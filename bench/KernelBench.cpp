@@ -53,17 +53,23 @@ void SetBytesAndCycles(benchmark::State& state, std::size_t size, std::uint64_t 
       static_cast<double>(state.iterations() * size) / static_cast<double>(tsc);
 }
 
-// Guards the 1:1 kernels, with the search for byte 26 the run does: each
-// against memcpy of the same buffers. range(1) is the first permuted byte.
+// Guards the 1:1 kernels, with the search for byte 26 the run does
+// (range(2) 1) or without: each against memcpy of the same buffers. range(1)
+// is the first permuted byte.
 void BM_Kernel(benchmark::State& state, const MapKernel* kernel) {
   if (!kernel->supported()) return state.SkipWithError("not on this processor");
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   Buffers buffers(size);
   const auto lut = PermutedFrom(static_cast<int>(state.range(1)));
+  const bool search = state.range(2) != 0;
   const std::uint64_t start = __rdtsc();
   for (auto _ : state) {
-    kernel->mapUntil(lut.data(), buffers.in.span().data(), buffers.out.span().data(), size,
-                     kEndOfContent);
+    if (search) {
+      kernel->mapUntil(lut.data(), buffers.in.span().data(), buffers.out.span().data(), size,
+                       kEndOfContent);
+    } else {
+      kernel->map(lut.data(), buffers.in.span().data(), buffers.out.span().data(), size);
+    }
     benchmark::DoNotOptimize(buffers.out.span().data());
     benchmark::ClobberMemory();
   }
@@ -160,8 +166,8 @@ void RegisterKernels() {
   for (const MapKernel& kernel : AllMapKernels()) {
     benchmark::RegisterBenchmark((std::string("BM_Kernel/") + kernel.name).c_str(), BM_Kernel,
                                  &kernel)
-        ->ArgNames({"bytes", "first_permuted"})
-        ->ArgsProduct({{128 << 10, 64 << 20}, {0, 128}});
+        ->ArgNames({"bytes", "first_permuted", "until_26"})
+        ->ArgsProduct({{128 << 10, 64 << 20}, {0, 128}, {1, 0}});
   }
 }
 

@@ -95,6 +95,11 @@ __attribute__((target("avx2"))) Plan MakePlan(const std::uint8_t* lut) {
   return plan;
 }
 
+// Keeps a value in a register where it stands: left alone, the compiler
+// reorders the chains of XORs into trees whose many partial results spill to
+// the stack.
+__attribute__((always_inline)) inline void Pin(__m256i& v) { asm("" : "+x"(v)); }
+
 template <Halves kHalves>
 __attribute__((target("avx2"), always_inline)) inline __m256i Index(__m256i x) {
   if constexpr (kHalves == Halves::kLower) return x;
@@ -110,9 +115,11 @@ __attribute__((target("avx2"), always_inline)) inline void LookUpRow(const Row& 
   for (int v = 0; v < N; ++v) {
     if constexpr (kHalves != Halves::kUpper) {
       low[v] = _mm256_xor_si256(low[v], _mm256_shuffle_epi8(row.lower, index[v]));
+      Pin(low[v]);
     }
     if constexpr (kHalves != Halves::kLower) {
       high[v] = _mm256_xor_si256(high[v], _mm256_shuffle_epi8(row.upper, index[v]));
+      Pin(high[v]);
     }
   }
 }
