@@ -328,8 +328,10 @@ TEST_F(OutputFileSafety, WindowProgramHoldsItsStandardDescriptors) {
   WriteFileBytes("tab.txt", kTable);
   WriteFileBytes("../.stdin", "");
   const pid_t pid = Start(SORVEL_WINDOW, {{}, "", 0, {0, 1, 2}});
+  // Before the program starts its descriptors name the test's files, or none.
+  const std::vector<std::string> guarded{"/dev/null", "/dev/null", "/dev/null"};
   std::vector<std::string> targets(3);
-  for (int attempt = 0; attempt < 200 && targets[2].empty(); ++attempt) {
+  for (int attempt = 0; attempt < 200 && targets != guarded; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
     for (int fd = 0; fd <= 2; ++fd) {
       std::error_code ignored;
@@ -340,7 +342,7 @@ TEST_F(OutputFileSafety, WindowProgramHoldsItsStandardDescriptors) {
   }
   kill(pid, SIGTERM);
   Finish(pid);
-  EXPECT_EQ(targets, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
+  EXPECT_EQ(targets, guarded);
 }
 
 }  // namespace
