@@ -39,10 +39,6 @@ def russian_sayings():
             yield saying, held_out
 
 
-def russian_training_files():
-    return sorted(glob.glob(FORTUNES + "/*.u8"))
-
-
 def _mo_strings(path):
     data = Path(path).read_bytes()
     if len(data) < 28:
@@ -63,7 +59,3 @@ def ukrainian_messages():
             text = " ".join(text.split())
             if re.search("[А-Яа-яІіЇїЄєҐґ]", text):
                 yield text
-
-
-def ukrainian_message_files():
-    return sorted(glob.glob(UKRAINIAN_MESSAGES + "/*.mo"))

@@ -28,7 +28,6 @@ from pathlib import Path
 import corpus
 
 SPACE, PUNCT, DIGIT, LATIN, OTHER = range(5)
-CLASS_NAMES = ["space", "punctuation", "digit", "Latin", "other"]
 LOWER = "абвгдежзийклмнопрстуфхцчшщъыьэюяёіїєґ"
 UPPER = LOWER.upper()
 # Marks common in prose, each its own symbol: the letters they stand beside tell
