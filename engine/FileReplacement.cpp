@@ -30,7 +30,8 @@
 //    into the existing file under an advisory lock, held against signals.
 // 6. Set-ID bits are set only after the owner and group are the old ones.
 // 7. With `syncToDisk`, the new content is flushed before it takes the old one's
-//    place, and the folder after the rename.
+//    place, and the folder after the rename; a write into the existing file is
+//    flushed always, since it overwrites the only copy.
 // 8. Temporary files never outlive a failure or SIGINT, SIGTERM, SIGHUP.
 
 namespace sorvel {
@@ -208,7 +209,8 @@ void FileReplacement::CopyIntoTarget(int from) {
   }
   CopyAt(from, to, size);
   if (::ftruncate(to, size) != 0) ThrowErrno(errno);
-  if (rules_.syncToDisk) SyncOrThrow(to);
+  // The old content is gone as the copy goes: it is flushed whatever the rules.
+  SyncOrThrow(to);
   target_fd_.Close();
 }
 

@@ -256,8 +256,9 @@ TEST_F(OutputFileSafety, PipeIsWrittenLikeAShellRedirection) {
   EXPECT_EQ(got, "baba");
 }
 
-// fsync is seen at the system call: only where the output is the input.
-TEST_F(OutputFileSafety, FlushesOnlyWhenTheOutputIsTheInput) {
+// fsync is seen at the system call: only where the output is the input or is
+// written into the existing file.
+TEST_F(OutputFileSafety, FlushesOnlyWhereTheOnlyCopyIsOverwritten) {
   if (system("strace -o /dev/null true 2>/dev/null") != 0) GTEST_SKIP() << "no usable strace";
   WriteFileBytes("in", "abab");
   WriteFileBytes("other", "old");
@@ -279,6 +280,9 @@ TEST_F(OutputFileSafety, FlushesOnlyWhenTheOutputIsTheInput) {
   EXPECT_EQ(flushes("-o other in"), 0);
   EXPECT_EQ(flushes("-o new in"), 0);
   EXPECT_EQ(flushes("in"), 0);
+  fs::create_hard_link("other", "other-link");
+  EXPECT_EQ(flushes("-o other in"), 1) << "written into the linked file";
+  EXPECT_EQ(ReadFileBytes("other-link"), "abab");
 }
 
 // A signal while megabytes are written: the child reads a pipe that the test

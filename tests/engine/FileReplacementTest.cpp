@@ -237,18 +237,19 @@ TEST_F(DiskSyncSeam, RenameFlushesTheNewFileThenTheFolder) {
   EXPECT_EQ(flushed, (std::vector<Flushed>{{false, InodeOf("f")}, {true, 0}}));
 }
 
-TEST_F(DiskSyncSeam, WritingInPlaceFlushesTheFile) {
+TEST_F(DiskSyncSeam, WritingInPlaceFlushesTheFileWhateverTheRule) {
   MakeFile("f", "old", 0, 0, 0644);
   fs::create_hard_link("f", "g");
-  ASSERT_EQ(Replace("f", "new"), "");
-  EXPECT_EQ(flushed, (std::vector<Flushed>{{false, InodeOf("f")}}));
+  for (bool sync : {true, false}) {
+    flushed.clear();
+    ASSERT_EQ(Replace("f", "new", {.syncToDisk = sync}), "");
+    EXPECT_EQ(flushed, (std::vector<Flushed>{{false, InodeOf("f")}})) << sync;
+  }
 }
 
-TEST_F(DiskSyncSeam, NothingIsFlushedWithoutTheRule) {
+TEST_F(DiskSyncSeam, ARenameWithoutTheRuleFlushesNothing) {
   MakeFile("f", "old", 0, 0, 0644);
-  MakeFile("h", "old", 0, 0, 0644);
-  fs::create_hard_link("h", "g");
-  for (const char* target : {"f", "h", "new"}) {
+  for (const char* target : {"f", "new"}) {
     ASSERT_EQ(Replace(target, "new", {.syncToDisk = false}), "");
   }
   EXPECT_EQ(flushed, std::vector<Flushed>{});
