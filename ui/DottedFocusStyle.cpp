@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -11,17 +10,17 @@ DottedFocusStyle::DottedFocusStyle(QObject* parent)
   setParent(parent);
 }
 
-void DottedFocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                                     QPainter* painter, const QWidget* widget) const {
-  if (element != PE_FrameFocusRect || !qobject_cast<const QPushButton*>(widget)) {
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-    return;
-  }
+void DottedFocusStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                   QPainter* painter, const QWidget* widget) const {
+  QProxyStyle::drawControl(element, option, painter, widget);
+  if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
+  // Inside the face's border, clear of the caption's accelerator underline.
+  const QRect face = option->rect.adjusted(3, 3, -4, -4);
   painter->save();
-  QPen dots(Qt::black, 0);  // one device pixel
+  QPen dots(option->palette.color(QPalette::ButtonText), 0);  // one device pixel
   dots.setDashPattern({1, 1});
   painter->setPen(dots);
   painter->setBrush(Qt::NoBrush);
-  painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+  painter->drawRect(face);
   painter->restore();
 }

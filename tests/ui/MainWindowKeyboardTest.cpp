@@ -106,4 +106,24 @@ TEST_F(MainWindowKeyboard, EnterOnTheExitButtonEndsTheProgram) {
   EXPECT_EQ(QApplication::exec(), 0);
 }
 
+// Black pixels along the row where the focus rectangle's top edge runs.
+int BlackDotsAlongTheTop(QWidget* button) {
+  const QImage face = button->grab().toImage();
+  int black = 0;
+  for (int x = 3; x < face.width() - 4; ++x) black += face.pixelColor(x, 3) == QColor(Qt::black);
+  return black;
+}
+
+TEST_F(MainWindowKeyboard, AFocusedButtonShowsADottedRectangle) {
+  for (const char* name : {"Button1", "Button2"}) {
+    Memo1()->setFocus();
+    EXPECT_EQ(BlackDotsAlongTheTop(Button(name)), 0) << name;
+    Button(name)->setFocus();
+    const int dots = BlackDotsAlongTheTop(Button(name));
+    const int span = Button(name)->width() - 7;
+    EXPECT_GE(dots, span / 2 - 1) << name << ": every other pixel";
+    EXPECT_LE(dots, span / 2 + 1) << name << ": dotted, not a line";
+  }
+}
+
 }  // namespace
