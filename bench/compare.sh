@@ -23,8 +23,8 @@ trap 'rm -rf "$work"' EXIT
 # The text is the sample repeated; a variant has every 12th line in capitals.
 # The expanding table is the 1:1 table with a second target for each capital
 # letter. Shares are printed as measured.
-make_inputs() {  # size in MiB
-  python3 - "$root/examples/sample-koi8r.txt" "$table" "$work" "$1" "${CURVE:-1}" <<'PY'
+make_inputs() {  # size in MiB, whether to make the curve's texts
+  python3 - "$root/examples/sample-koi8r.txt" "$table" "$work" "$1" "$2" <<'PY'
 import random, sys
 sample, table, work, mib, curve = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5] != "0"
 size = mib << 20
@@ -73,7 +73,7 @@ share() { awk -v n="$1" '$1 == n { print $2 }' "$work/shares"; }
 
 for mib in "${sizes[@]}"; do
   rm -f "$work"/*.koi8
-  make_inputs "$mib"
+  make_inputs "$mib" "$([ "${CURVE:-1}" != 0 ] && [ "$mib" = "${sizes[0]}" ] && echo 1 || echo 0)"
   in=$work/in.koi8 out=$work/out
   rounds=${ROUNDS:-$([ "$mib" -le 256 ] && echo 15 || echo 7)}
   run() { "$interleave" --rounds "$rounds" "$@"; }
@@ -90,7 +90,8 @@ for mib in "${sizes[@]}"; do
     "cat::cat $in > /dev/null" \
     "dd bs=1M::dd if=$in of=/dev/null bs=1M status=none" \
     "sorvel-recode::$recode -t $table -o /dev/null $in"
-  run --title "file -> file (existing, replaced), ${mib} MiB" --goal "dd bs=1M::1.1" \
+  # Each write starts after a sync: else a run pays for the writeback of the last.
+  run --title "file -> file (existing, replaced), ${mib} MiB" --goal "dd bs=1M::1.1" --prepare sync \
     "cat::cat $in > $out" \
     "dd bs=1M::dd if=$in of=$out bs=1M status=none" \
     "sorvel-recode::$recode -t $table -o $out $in"
@@ -123,7 +124,7 @@ PY
     "cat::cat $work/caps12.koi8 > /dev/null" \
     "1:1 run::$recode -t $table -o /dev/null $work/caps12.koi8" \
     "expanding::$recode -t $work/expanding.txt -o /dev/null $work/caps12.koi8"
-  run --title "$(share in) % expanding bytes, file -> file, ${mib} MiB" \
+  run --title "$(share in) % expanding bytes, file -> file, ${mib} MiB" --prepare sync \
     "dd bs=1M::dd if=$in of=$out bs=1M status=none" \
     "1:1 run::$recode -t $table -o $out $in" \
     "expanding::$recode -t $work/expanding.txt -o $out $in"

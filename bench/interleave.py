@@ -5,7 +5,9 @@ of the others per round: median and min-max. Ratios of neighbouring runs stand
 up to a shared machine's drift where absolute times do not.
 
 Usage: interleave.py [--rounds N] [--warmup N] [--title T] [--goal NAME::RATIO]...
-                     NAME::COMMAND... (the last NAME is the one measured)"""
+                     [--prepare COMMAND] NAME::COMMAND... (the last NAME is the one measured)
+--prepare runs untimed before every timed run (say, `sync`, so that no run
+pays for the dirty pages of the one before)."""
 import argparse
 import statistics
 import subprocess
@@ -25,6 +27,7 @@ def main():
     parser.add_argument("--warmup", type=int, default=2)
     parser.add_argument("--title", default="")
     parser.add_argument("--goal", action="append", default=[])
+    parser.add_argument("--prepare", default="")
     parser.add_argument("commands", nargs="+")
     args = parser.parse_args()
     names, commands = zip(*(c.split("::", 1) for c in args.commands))
@@ -37,6 +40,8 @@ def main():
         order = list(range(len(names)))
         order = order[r % len(order):] + order[:r % len(order)]
         for i in order:
+            if args.prepare:
+                run(args.prepare)
             times[names[i]].append(run(commands[i]))
     print(f"\n{args.title} ({args.rounds} interleaved rounds)")
     for name in names:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "TableTextReader.h"
 #include "kernels/MapKernel.h"
@@ -44,6 +45,16 @@ ByteMap::ByteMap(const SubstitutionTable& table) {
     sameLength_ = sameLength_ == 0 || sameLength_ == count[b] ? count[b] : kLengthsDiffer;
   }
   if (sameLength_ == kLengthsDiffer) sameLength_ = 0;
+  if (sameLength_ != 2) return;
+  // Each expanding byte's two targets, every other byte kept (so the kernels
+  // skip its rows).
+  std::iota(firstTargets_.begin(), firstTargets_.end(), 0);
+  std::iota(secondTargets_.begin(), secondTargets_.end(), 0);
+  for (int b = 0; b < 256; ++b) {
+    if (count[b] != 2) continue;
+    firstTargets_[b] = targets_[start_[b]];
+    secondTargets_[b] = targets_[start_[b] + 1];
+  }
 }
 
 ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out,
@@ -62,13 +73,26 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
   // Mapped piece by piece into a buffer that stays in the cache, then expanded.
   constexpr std::size_t kPiece = 16 << 10;
   alignas(32) std::uint8_t mapped[kPiece + 64];  // the expansion reads 64 bytes past a piece
+  alignas(32) std::uint8_t first[kPiece], second[kPiece];
   const Expansion expansion{targets_.data(), start_.data(), slots_.data(), *marker_, sameLength_};
+  bool inPairs = false;
   Mapped done{0, 0};
   while (done.read < input.size()) {
     const std::size_t length = std::min(kPiece, input.size() - done.read);
     const std::uint8_t* piece = input.data() + done.read;
     const std::size_t until = kernel.mapUntil(lut_.data(), piece, mapped, length, stop);
-    done.written += kernel.expand(expansion, mapped, piece, until, out + done.written);
+    std::size_t written;
+    if (inPairs) {
+      kernel.map(firstTargets_.data(), piece, first, until);
+      kernel.map(secondTargets_.data(), piece, second, until);
+      written = kernel.expandPairs(*marker_, mapped, first, second, until, out + done.written);
+    } else {
+      written = kernel.expand(expansion, mapped, piece, until, out + done.written);
+    }
+    // Runs of markers cost by their number, pairs by the bytes: by the share
+    // of markers in this piece, the next takes the cheaper way.
+    inPairs = sameLength_ == 2 && (written - until) * kPairsFromOneIn > until;
+    done.written += written;
     done.read += until;
     if (until < length) break;
   }

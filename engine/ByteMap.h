@@ -51,6 +51,11 @@ class ByteMap {
   // How many targets each expanding byte has, or 0 where they differ.
   std::uint32_t sameLength_ = 0;
   static constexpr std::uint32_t kLengthsDiffer = ~std::uint32_t{0};
+  // Where every expanding byte has two targets: each expanding byte's first
+  // and second, for the path whose cost does not grow with their share, taken
+  // above one marker in kPairsFromOneIn bytes.
+  std::array<std::uint8_t, 256> firstTargets_{}, secondTargets_{};
+  static constexpr std::size_t kPairsFromOneIn = 25;
   std::array<std::uint8_t[Expansion::kSlot], 256> slots_{};
 };
 

@@ -31,4 +31,19 @@ std::size_t ExpandScalar(const Expansion& expansion, const std::uint8_t* mapped,
 std::size_t ExpandAvx2(const Expansion& expansion, const std::uint8_t* mapped,
                        const std::uint8_t* in, std::size_t n, std::uint8_t* out);
 
+// Where every expanding byte has two targets: `first` and `second` hold them
+// at the marked places of `mapped` (anything elsewhere). Copies mapped[0, n)
+// to out with each marker replaced by its two targets; returns the bytes
+// written. The cost does not depend on how many bytes are marked.
+using ExpandPairsFn = std::size_t (*)(std::uint8_t marker, const std::uint8_t* mapped,
+                                      const std::uint8_t* first, const std::uint8_t* second,
+                                      std::size_t n, std::uint8_t* out);
+
+std::size_t ExpandPairsScalar(std::uint8_t marker, const std::uint8_t* mapped,
+                              const std::uint8_t* first, const std::uint8_t* second, std::size_t n,
+                              std::uint8_t* out);
+std::size_t ExpandPairsAvx2(std::uint8_t marker, const std::uint8_t* mapped,
+                            const std::uint8_t* first, const std::uint8_t* second, std::size_t n,
+                            std::uint8_t* out);
+
 }  // namespace sorvel

@@ -269,17 +269,24 @@ std::size_t RunCounted(const Plan& plan, const std::uint8_t* lut, const std::uin
                                       stop);
 }
 
-// Callers map many pieces through one table: the plan of the last table is kept.
+// Callers map many pieces through a few tables: the plans of the last few
+// tables are kept.
 __attribute__((target("avx2"))) const Plan& PlanFor(const std::uint8_t* lut) {
-  thread_local std::uint8_t planned[256];
-  thread_local Plan plan;
-  thread_local bool valid = false;
-  if (!valid || std::memcmp(planned, lut, 256) != 0) {
-    plan = MakePlan(lut);
-    std::memcpy(planned, lut, 256);
-    valid = true;
+  struct Planned {
+    std::uint8_t lut[256];
+    Plan plan;
+    bool valid = false;
+  };
+  thread_local Planned planned[4];
+  thread_local unsigned next = 0;
+  for (Planned& p : planned) {
+    if (p.valid && std::memcmp(p.lut, lut, 256) == 0) return p.plan;
   }
-  return plan;
+  Planned& p = planned[next++ % 4];
+  p.plan = MakePlan(lut);
+  std::memcpy(p.lut, lut, 256);
+  p.valid = true;
+  return p.plan;
 }
 
 template <bool kStop>

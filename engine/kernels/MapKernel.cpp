@@ -7,16 +7,19 @@ namespace sorvel {
 namespace {
 
 bool Always() { return true; }
-bool HasAvx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi"); }
+bool HasAvx2() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("popcnt");
+}
 bool HasAvx512Vbmi() {
   return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
          __builtin_cpu_supports("avx512vbmi");
 }
 
 constexpr MapKernel kKernels[] = {
-    {"scalar", MapScalar, MapUntilScalar, ExpandScalar, Always},
-    {"avx2", MapAvx2, MapUntilAvx2, ExpandAvx2, HasAvx2},
-    {"avx512vbmi", MapAvx512Vbmi, MapUntilAvx512Vbmi, ExpandAvx2, HasAvx512Vbmi},
+    {"scalar", MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar, Always},
+    {"avx2", MapAvx2, MapUntilAvx2, ExpandAvx2, ExpandPairsAvx2, HasAvx2},
+    {"avx512vbmi", MapAvx512Vbmi, MapUntilAvx512Vbmi, ExpandAvx2, ExpandPairsAvx2, HasAvx512Vbmi},
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ struct MapKernel {
   MapKernelFn map;
   MapUntilFn mapUntil;
   ExpandFn expand;
+  ExpandPairsFn expandPairs;
   bool (*supported)();
 };
 

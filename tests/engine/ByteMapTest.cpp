@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpandingCase{"EndLastOfAPiece", 86, 2, 16383},
                     ExpandingCase{"EndFirstOfAPiece", 86, 2, 16384},
                     ExpandingCase{"EndInThirdPiece", 500, 3, 40001},
+                    ExpandingCase{"EndInThirdPieceOfPairs", 500, 2, 40001},
+                    ExpandingCase{"EndAfterManyPairs", 86, 2, 65536},
                     ExpandingCase{"EndLast", 23, 2, 69999}),
     [](const testing::TestParamInfo<ExpandingCase>& info) { return info.param.name; });
 

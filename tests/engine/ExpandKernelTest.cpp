@@ -100,6 +100,52 @@ TEST_P(ExpandKernels, RunsOfMarksAndSharesFromNoneToAll) {
   }
 }
 
+// Two targets per marked byte, from `first` and `second`: markers at every
+// place of a vector and its 8-byte groups, and shares from none to all.
+class ExpandPairsKernels : public testing::TestWithParam<MapKernel> {};
+
+TEST_P(ExpandPairsKernels, PutsBothTargetsWhereTheMarkersAre) {
+  if (!GetParam().supported()) GTEST_SKIP() << GetParam().name << " is not on this processor";
+  std::mt19937 random(8);
+  auto check = [&](const std::vector<std::uint8_t>& marks, const std::string& what) {
+    const std::size_t n = marks.size();
+    std::vector<std::uint8_t> mapped(n), first(n), second(n), expected;
+    for (std::size_t i = 0; i < n; ++i) {
+      mapped[i] = marks[i] ? kMarker : static_cast<std::uint8_t>(random() % kMarker);
+      first[i] = static_cast<std::uint8_t>(random());
+      second[i] = static_cast<std::uint8_t>(random());
+      expected.push_back(marks[i] ? first[i] : mapped[i]);
+      if (marks[i]) expected.push_back(second[i]);
+    }
+    std::vector<std::uint8_t> out(expected.size() + kExpandSlack + 64, 0xAA);
+    const std::size_t written =
+        GetParam().expandPairs(kMarker, mapped.data(), first.data(), second.data(), n, out.data());
+    ASSERT_EQ(written, expected.size()) << what;
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << what;
+    ASSERT_TRUE(std::all_of(out.begin() + written + kExpandSlack, out.end(),
+                            [](auto b) { return b == 0xAA; }))
+        << "wrote past the slack: " << what;
+  };
+  for (std::size_t n : {1u, 8u, 31u, 32u, 33u, 64u, 70u}) {
+    for (std::size_t at = 0; at < n; ++at) {
+      std::vector<std::uint8_t> marks(n, 0);
+      marks[at] = 1;
+      check(marks, "length " + std::to_string(n) + " mark at " + std::to_string(at));
+    }
+  }
+  for (int perMille : {0, 23, 86, 500, 1000}) {
+    std::vector<std::uint8_t> marks(5000);
+    for (auto& m : marks) m = static_cast<int>(random() % 1000) < perMille;
+    check(marks, "share " + std::to_string(perMille) + " per mille");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ExpandPairsKernels,
+                         testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),
+                         [](const testing::TestParamInfo<MapKernel>& info) {
+                           return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(
     All, ExpandKernels,
     testing::Combine(testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),
