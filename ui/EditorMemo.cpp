@@ -27,6 +27,8 @@ void EditorMemo::SetEditorBytes(std::string_view bytes) {
   setPlainText(pieces.text);
   pieceBreaks_.clear();
   AddPieceBreaks(0, pieces.pieceBreaks);
+  breaksByUndoStep_.clear();
+  if (!pieceBreaks_.empty()) breaksByUndoStep_.push_back(pieceBreaks_);
 }
 
 std::string EditorMemo::EditorBytes() const {
@@ -67,6 +69,25 @@ void EditorMemo::FollowChange(int position, int removed, int added) {
   }
   for (auto it = pieceBreaks_.erase(keptEnd, last); it != pieceBreaks_.end(); ++it)
     *it += added - removed;
+  if (!undoing_) RememberBreaks();
+}
+
+void EditorMemo::RememberBreaks() {
+  if (pieceBreaks_.empty() && breaksByUndoStep_.empty()) return;
+  const auto step = static_cast<std::size_t>(document()->availableUndoSteps());
+  breaksByUndoStep_.resize(step + 1);
+  breaksByUndoStep_[step] = pieceBreaks_;
+}
+
+// After an undo or a redo the text is that of an earlier state: so are its
+// breaks, where they still fall on separators.
+void EditorMemo::RecallBreaks() {
+  const auto step = static_cast<std::size_t>(document()->availableUndoSteps());
+  if (step >= breaksByUndoStep_.size()) return;
+  pieceBreaks_ = breaksByUndoStep_[step];
+  std::erase_if(pieceBreaks_, [this](int at) {
+    return document()->characterAt(at) != QChar::ParagraphSeparator;
+  });
 }
 
 QMimeData* EditorMemo::createMimeDataFromSelection() const {
@@ -106,6 +127,13 @@ void EditorMemo::insertFromMimeData(const QMimeData* source) {
 // Backspace and Delete next to a break between pieces act on the character
 // beyond it, as they would inside the line.
 void EditorMemo::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+    undoing_ = true;
+    QPlainTextEdit::keyPressEvent(event);
+    undoing_ = false;
+    RecallBreaks();
+    return;
+  }
   QTextCursor cursor = textCursor();
   if (!cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
     const int at = cursor.position();

@@ -30,6 +30,12 @@ class EditorMemo : public QPlainTextEdit {
   void FollowChange(int position, int removed, int added);
   bool IsPieceBreak(int position) const;
   void AddPieceBreaks(int at, const std::vector<qsizetype>& offsets);
+  void RememberBreaks();
+  void RecallBreaks();
 
   std::vector<int> pieceBreaks_;  // document positions, ascending
+  // The breaks of each state the undo stack can return to, by its number of
+  // undo steps: an undone removal brings its separators back as new ones.
+  std::vector<std::vector<int>> breaksByUndoStep_;
+  bool undoing_ = false;
 };

@@ -126,9 +126,29 @@ TEST_F(EditorMemoTest, EditsAtAndAroundPieceBreaksChangeOnlyWhatTheyTouch) {
     PlaceCursor(edit.position);
     QTest::keyClick(&memo_, edit.key);
     EXPECT_TRUE(Same(memo_.EditorBytes(), edit.expected)) << edit.name;
-    memo_.undo();
+    QTest::keyClick(&memo_, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(Same(memo_.EditorBytes(), line)) << edit.name << ", undone";
   }
+}
+
+TEST_F(EditorMemoTest, UndoAndRedoOfARemovalAcrossAPieceBreakKeepTheLineOneLine) {
+  const std::string line = std::string(kPieceChars, 'a') + std::string(kPieceChars, 'b');
+  memo_.SetEditorBytes(line);
+  memo_.insertPlainText(QStringLiteral("x"));  // an earlier step to undo into
+  QTextCursor cursor = memo_.textCursor();
+  cursor.setPosition(static_cast<int>(kPieceChars) - 2);
+  cursor.setPosition(static_cast<int>(kPieceChars) + 4, QTextCursor::KeepAnchor);
+  memo_.setTextCursor(cursor);
+  QTest::keyClick(&memo_, Qt::Key_Delete);
+  const std::string removed = "x" + line.substr(0, kPieceChars - 3) + line.substr(kPieceChars + 2);
+  ASSERT_TRUE(Same(memo_.EditorBytes(), removed));
+  QTest::keyClick(&memo_, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Same(memo_.EditorBytes(), "x" + line)) << "the break came back as a piece break";
+  QTest::keyClick(&memo_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(Same(memo_.EditorBytes(), removed)) << "redone";
+  QTest::keyClick(&memo_, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&memo_, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Same(memo_.EditorBytes(), line)) << "back to the opened text";
 }
 
 }  // namespace
