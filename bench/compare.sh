@@ -95,6 +95,10 @@ for mib in "${sizes[@]}"; do
     "cat::cat $in > $out" \
     "dd bs=1M::dd if=$in of=$out bs=1M status=none" \
     "sorvel-recode::$recode -t $table -o $out $in"
+  run --title "file -> new file, ${mib} MiB" --goal "dd bs=1M::1.1" --prepare "sync; rm -f $out" \
+    "cat::cat $in > $out" \
+    "dd bs=1M::dd if=$in of=$out bs=1M status=none" \
+    "sorvel-recode::$recode -t $table -o $out $in"
   run --title "pipe -> pipe (cat IN | X | cat), ${mib} MiB" --goal "cat | cat | cat::1.0" \
     "cat | cat | cat::cat $in | cat | cat > /dev/null" \
     "cat | dd bs=1M | cat::cat $in | dd bs=1M status=none | cat > /dev/null" \

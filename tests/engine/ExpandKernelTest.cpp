@@ -7,6 +7,10 @@
 #include "kernels/MapKernel.h"
 
 namespace sorvel {
+
+// Test names and failures show the kernel by its name, not its bytes.
+inline void PrintTo(const MapKernel& kernel, std::ostream* os) { *os << kernel.name; }
+
 namespace {
 
 constexpr std::uint8_t kMarker = 0xee;

@@ -9,6 +9,10 @@
 #include "kernels/MapKernel.h"
 
 namespace sorvel {
+
+// Test names and failures show the kernel by its name, not its bytes.
+inline void PrintTo(const MapKernel& kernel, std::ostream* os) { *os << kernel.name; }
+
 namespace {
 
 using Lut = std::array<std::uint8_t, 256>;
@@ -35,6 +39,8 @@ struct Shape {
   const char* name;
   Lut lut;
 };
+
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.name; }
 
 std::vector<Shape> Shapes() {
   std::vector<Shape> shapes = {
