@@ -16,78 +16,73 @@ QString LinesOf(QString text) {
   return text;
 }
 
-}  // namespace
+// The block format property of a block that goes on with the line before it.
+constexpr int kGoesOnWithLine = QTextFormat::UserProperty + 1;
 
-EditorMemo::EditorMemo(QWidget* parent) : QPlainTextEdit(parent) {
-  connect(document(), &QTextDocument::contentsChange, this, &EditorMemo::FollowChange);
+bool GoesOnWithLine(const QTextBlock& block) {
+  return block.blockFormat().boolProperty(kGoesOnWithLine);
 }
 
+void MarkGoesOnWithLine(QTextCursor& cursor, bool goesOn) {
+  QTextBlockFormat format = cursor.blockFormat();
+  if (format.boolProperty(kGoesOnWithLine) == goesOn) return;
+  if (goesOn) {
+    format.setProperty(kGoesOnWithLine, true);
+  } else {
+    format.clearProperty(kGoesOnWithLine);
+  }
+  cursor.setBlockFormat(format);
+}
+
+}  // namespace
+
+EditorMemo::EditorMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
 void EditorMemo::SetEditorBytes(std::string_view bytes) {
-  const EditorPieces pieces = SplitIntoPieces(EditorBytesToPlainText(bytes));
-  setPlainText(pieces.text);
-  pieceBreaks_.clear();
-  AddPieceBreaks(0, pieces.pieceBreaks);
-  breaksByUndoStep_.clear();
-  if (!pieceBreaks_.empty()) breaksByUndoStep_.push_back(pieceBreaks_);
+  clear();
+  QTextCursor cursor(document());
+  InsertPieces(cursor, EditorBytesToPlainText(bytes));
+  document()->clearUndoRedoStacks();
+  moveCursor(QTextCursor::Start);
 }
 
 std::string EditorMemo::EditorBytes() const {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(document()->characterCount()));
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-    if (block != document()->begin() && !IsPieceBreak(block.position() - 1)) bytes += "\r\n";
+    if (block != document()->begin() && !GoesOnWithLine(block)) bytes += "\r\n";
     AppendEditorBytes(block.text(), bytes);
   }
   return bytes;
 }
 
 bool EditorMemo::IsPieceBreak(int position) const {
-  return std::binary_search(pieceBreaks_.begin(), pieceBreaks_.end(), position);
+  const QTextBlock next = document()->findBlock(position + 1);
+  return next.position() == position + 1 && GoesOnWithLine(next);
 }
 
-void EditorMemo::AddPieceBreaks(int at, const std::vector<qsizetype>& offsets) {
-  std::vector<int> added;
-  added.reserve(offsets.size());
-  for (qsizetype offset : offsets) added.push_back(at + static_cast<int>(offset));
-  const auto middle = pieceBreaks_.insert(
-      std::lower_bound(pieceBreaks_.begin(), pieceBreaks_.end(), at), added.begin(), added.end());
-  std::inplace_merge(pieceBreaks_.begin(), middle + static_cast<std::ptrdiff_t>(added.size()),
-                     pieceBreaks_.end());
-}
-
-// Breaks inside the changed range are gone (a separator typed or pasted there
-// is a line end), unless the change left the text as it was (a change of
-// format only); those after it move with the text.
-void EditorMemo::FollowChange(int position, int removed, int added) {
-  const auto first = std::lower_bound(pieceBreaks_.begin(), pieceBreaks_.end(), position);
-  const auto last = std::lower_bound(first, pieceBreaks_.end(), position + removed);
-  auto keptEnd = first;
-  if (removed == added) {
-    keptEnd = std::remove_if(first, last, [this](int at) {
-      return document()->characterAt(at) != QChar::ParagraphSeparator;
-    });
+void EditorMemo::InsertPieces(QTextCursor& cursor, QStringView lines) {
+  const EditorPieces pieces = SplitIntoPieces(lines);
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  // The block the text goes into keeps its mark; every block that the text
+  // starts gets the mark of the break before it.
+  const bool firstGoesOn = GoesOnWithLine(cursor.block());
+  const int at = cursor.position();
+  cursor.insertText(pieces.text);
+  const int end = cursor.position();
+  QTextCursor marker(cursor);
+  marker.setPosition(at);
+  MarkGoesOnWithLine(marker, firstGoesOn);
+  auto nextBreak = pieces.pieceBreaks.begin();
+  for (QTextBlock block = marker.block().next(); block.isValid() && block.position() <= end;
+       block = block.next()) {
+    const qsizetype separator = block.position() - 1 - at;
+    while (nextBreak != pieces.pieceBreaks.end() && *nextBreak < separator) ++nextBreak;
+    marker.setPosition(block.position());
+    MarkGoesOnWithLine(marker, nextBreak != pieces.pieceBreaks.end() && *nextBreak == separator);
   }
-  for (auto it = pieceBreaks_.erase(keptEnd, last); it != pieceBreaks_.end(); ++it)
-    *it += added - removed;
-  if (!undoing_) RememberBreaks();
-}
-
-void EditorMemo::RememberBreaks() {
-  if (pieceBreaks_.empty() && breaksByUndoStep_.empty()) return;
-  const auto step = static_cast<std::size_t>(document()->availableUndoSteps());
-  breaksByUndoStep_.resize(step + 1);
-  breaksByUndoStep_[step] = pieceBreaks_;
-}
-
-// After an undo or a redo the text is that of an earlier state: so are its
-// breaks, where they still fall on separators.
-void EditorMemo::RecallBreaks() {
-  const auto step = static_cast<std::size_t>(document()->availableUndoSteps());
-  if (step >= breaksByUndoStep_.size()) return;
-  pieceBreaks_ = breaksByUndoStep_[step];
-  std::erase_if(pieceBreaks_, [this](int at) {
-    return document()->characterAt(at) != QChar::ParagraphSeparator;
-  });
+  cursor.endEditBlock();
 }
 
 QMimeData* EditorMemo::createMimeDataFromSelection() const {
@@ -112,29 +107,27 @@ bool EditorMemo::canInsertFromMimeData(const QMimeData* source) const { return s
 
 void EditorMemo::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source->hasText()) return;
-  const EditorPieces pieces = SplitIntoPieces(LinesOf(source->text()));
   QTextCursor cursor = textCursor();
-  cursor.beginEditBlock();
-  cursor.removeSelectedText();
-  const int at = cursor.position();
-  cursor.insertText(pieces.text);
-  cursor.endEditBlock();  // the document reports the change here
-  AddPieceBreaks(at, pieces.pieceBreaks);
+  InsertPieces(cursor, LinesOf(source->text()));
   setTextCursor(cursor);
   ensureCursorVisible();
 }
 
 // Backspace and Delete next to a break between pieces act on the character
-// beyond it, as they would inside the line.
+// beyond it, as they would inside the line. Enter starts a line: the new block
+// must not take the mark of the block it is split from.
 void EditorMemo::keyPressEvent(QKeyEvent* event) {
-  if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
-    undoing_ = true;
-    QPlainTextEdit::keyPressEvent(event);
-    undoing_ = false;
-    RecallBreaks();
+  QTextCursor cursor = textCursor();
+  if (event == QKeySequence::InsertParagraphSeparator && !isReadOnly()) {
+    cursor.beginEditBlock();
+    cursor.insertBlock();
+    MarkGoesOnWithLine(cursor, false);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
     return;
   }
-  QTextCursor cursor = textCursor();
   if (!cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
     const int at = cursor.position();
     if (event->key() == Qt::Key_Backspace && at > 0 && IsPieceBreak(at - 1)) {

@@ -6,9 +6,10 @@
 #include <vector>
 
 // The multi-line editor. Its document is kept in short blocks (EditorPieces),
-// so that long lines and large texts open without a pause; the breaks between
-// the pieces of one line are no line ends: they are left out of the editor
-// bytes, of copies and of drags.
+// so that long lines and large texts open without a pause. A block that goes
+// on with the line of the block before it carries a mark in its block format;
+// that break is no line end: it is left out of the editor bytes, of copies and
+// of drags. Being part of the format, the mark goes with undo and redo.
 class EditorMemo : public QPlainTextEdit {
   Q_OBJECT
 
@@ -27,15 +28,7 @@ class EditorMemo : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void FollowChange(int position, int removed, int added);
   bool IsPieceBreak(int position) const;
-  void AddPieceBreaks(int at, const std::vector<qsizetype>& offsets);
-  void RememberBreaks();
-  void RecallBreaks();
-
-  std::vector<int> pieceBreaks_;  // document positions, ascending
-  // The breaks of each state the undo stack can return to, by its number of
-  // undo steps: an undone removal brings its separators back as new ones.
-  std::vector<std::vector<int>> breaksByUndoStep_;
-  bool undoing_ = false;
+  // Inserts text in pieces at the cursor, marking the breaks between pieces.
+  void InsertPieces(QTextCursor& cursor, QStringView lines);
 };

@@ -151,4 +151,39 @@ TEST_F(EditorMemoTest, UndoAndRedoOfARemovalAcrossAPieceBreakKeepTheLineOneLine)
   EXPECT_TRUE(Same(memo_.EditorBytes(), line)) << "back to the opened text";
 }
 
+// Undo and redo of a change that took a break between pieces with it bring
+// the break back as what it was, no line end.
+TEST_F(EditorMemoTest, UndoOfASelectionAcrossAPieceBreakKeepsTheLineOneLine) {
+  const std::string line(3 * kPieceChars, 'a');
+  const int atBreak = static_cast<int>(kPieceChars);
+  for (Qt::Key key : {Qt::Key_Delete, Qt::Key_B}) {
+    memo_.SetEditorBytes(line);
+    QTextCursor cursor = memo_.textCursor();
+    cursor.setPosition(atBreak - 2);
+    cursor.setPosition(atBreak + 3, QTextCursor::KeepAnchor);
+    memo_.setTextCursor(cursor);
+    QTest::keyClick(&memo_, key);
+    const std::string edited = memo_.EditorBytes();
+    EXPECT_EQ(edited.size(), line.size() - 4 + (key == Qt::Key_B)) << key;
+    memo_.undo();
+    EXPECT_TRUE(Same(memo_.EditorBytes(), line)) << key << ", undone";
+    memo_.redo();
+    EXPECT_TRUE(Same(memo_.EditorBytes(), edited)) << key << ", redone";
+  }
+}
+
+TEST_F(EditorMemoTest, RedoOfAPastedLongLineKeepsItOneLine) {
+  const std::string line(3 * kPieceChars, 'a');
+  memo_.SetEditorBytes("x\r\ny");
+  PlaceCursor(1);
+  QApplication::clipboard()->setText(QString::fromLatin1(line));
+  memo_.paste();
+  const std::string pasted = "x" + line + "\r\ny";
+  ASSERT_TRUE(Same(memo_.EditorBytes(), pasted));
+  memo_.undo();
+  EXPECT_TRUE(Same(memo_.EditorBytes(), "x\r\ny"));
+  memo_.redo();
+  EXPECT_TRUE(Same(memo_.EditorBytes(), pasted));
+}
+
 }  // namespace
