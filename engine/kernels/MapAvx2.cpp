@@ -98,7 +98,7 @@ __attribute__((target("avx2"))) Plan MakePlan(const std::uint8_t* lut) {
 // Keeps a value in a register where it stands: left alone, the compiler
 // reorders the chains of XORs into trees whose many partial results spill to
 // the stack.
-__attribute__((always_inline)) inline void Pin(__m256i& v) { asm("" : "+x"(v)); }
+__attribute__((target("avx2"), always_inline)) inline void Pin(__m256i& v) { asm("" : "+x"(v)); }
 
 template <Halves kHalves>
 __attribute__((target("avx2"), always_inline)) inline __m256i Index(__m256i x) {
