@@ -55,7 +55,7 @@ class ByteMap {
   // and second, for the path whose cost does not grow with their share, taken
   // above one marker in kPairsFromOneIn bytes.
   std::array<std::uint8_t, 256> firstTargets_{}, secondTargets_{};
-  static constexpr std::size_t kPairsFromOneIn = 25;
+  static constexpr std::size_t kPairsFromOneIn = 64;
   std::array<std::uint8_t[Expansion::kSlot], 256> slots_{};
 };
 
