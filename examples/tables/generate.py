@@ -3,9 +3,13 @@
 the folder given (python3 generate.py examples/tables) and nowhere else.
 
 Each table maps the bytes 128..255 of one 8-bit Cyrillic set onto the bytes
-that stand for the same characters in the other; a byte whose character the
-other set lacks is left out, so it passes through unchanged. Every pair line
-ends with a comment naming its character.
+that stand for the same characters in the other. The bytes left over, whose
+character the other set lacks (or that stand for none), are exchanged with
+the bytes left over on the other side, in ascending order; a byte left over
+on both sides is not listed, so it passes through unchanged. The two tables
+of a pair are thus inverse permutations of all 256 bytes: a conversion and
+its reverse give every byte back. Every pair line ends with a comment naming
+its character.
 """
 import subprocess
 import sys
@@ -16,6 +20,7 @@ EDITOR_SET = "WINDOWS-1251"
 SETS = {"koi8-r": "KOI8-R", "koi8-u": "KOI8-U", "cp866": "CP866",
         "iso-8859-5": "ISO-8859-5", "mac-cyrillic": "MACCYRILLIC"}
 FORBIDDEN = {10, 13, 26}  # line ends and the end-of-content byte cannot be targets
+HIGH = range(128, 256)
 
 
 def iconv(data: bytes, source: str, target: str):
@@ -23,15 +28,43 @@ def iconv(data: bytes, source: str, target: str):
     return run.stdout if run.returncode == 0 else None
 
 
-def table(source: str, target: str):
-    pairs = []
-    for byte in range(128, 256):
+def character(byte: int, charset: str) -> str:
+    decoded = iconv(bytes([byte]), charset, "UTF-8")
+    if not decoded:
+        return "no character in %s" % charset
+    char = decoded.decode("utf-8")
+    return "U+%04X %s" % (ord(char), unicodedata.name(char, "U+%04X" % ord(char)))
+
+
+def counterparts(source: str, target: str):
+    """The bytes 128..255 of `source` whose character `target` has, with its byte."""
+    found = {}
+    for byte in HIGH:
         converted = iconv(bytes([byte]), source, target)
-        if not converted or len(converted) != 1 or converted[0] in FORBIDDEN:
-            continue
-        char = iconv(bytes([byte]), source, "UTF-8").decode("utf-8")
-        name = unicodedata.name(char, "U+%04X" % ord(char))
-        pairs.append((byte, converted[0], "U+%04X %s" % (ord(char), name)))
+        if converted and len(converted) == 1 and converted[0] not in FORBIDDEN:
+            found[byte] = converted[0]
+    return found
+
+
+def exchanges(found):
+    """Pairs the bytes left over on each side; one left on both sides stays itself."""
+    sources = [b for b in HIGH if b not in found]
+    targets = [b for b in HIGH if b not in set(found.values())]
+    both = set(sources) & set(targets)
+    return dict(zip([b for b in sources if b not in both], [b for b in targets if b not in both]))
+
+
+def table(source: str, target: str):
+    found = counterparts(source, target)
+    swapped = exchanges(found)
+    pairs = []
+    for byte in HIGH:
+        if byte in found:
+            pairs.append((byte, found[byte], character(byte, source)))
+        elif byte in swapped:
+            comment = "%s, exchanged for %s: neither set has the other's" % (
+                character(byte, source), character(swapped[byte], target))
+            pairs.append((byte, swapped[byte], comment))
     return pairs
 
 

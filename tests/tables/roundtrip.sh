@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Each ready-made table converts a sample as iconv does, and its reverse gives
-# the original bytes back; the committed tables are what generate.py makes.
+# the original bytes back; the two tables of a pair undo each other on every
+# byte; the committed tables are what generate.py makes.
 set -euo pipefail
 recode=$(readlink -f "$1")
 examples=$(readlink -f "$2")
@@ -9,6 +10,7 @@ trap 'rm -rf "$work"' EXIT
 
 sample='Съешь же ещё этих мягких французских булок, да выпей чаю.
 ЭХ, ЧУЖАК! ОБЩИЙ СЪЁМ ЦЕН ШЛЯП (ЮФТЬ) - ВДРЫЗГ! 0123456789'
+python3 -c 'import sys; sys.stdout.buffer.write(bytes(b for b in range(256) if b != 26))' > "$work/all"
 failures=0
 for set in koi8-r:KOI8-R koi8-u:KOI8-U cp866:CP866 iso-8859-5:ISO-8859-5 mac-cyrillic:MACCYRILLIC; do
   short=${set%%:*}
@@ -23,6 +25,24 @@ for set in koi8-r:KOI8-R koi8-u:KOI8-U cp866:CP866 iso-8859-5:ISO-8859-5 mac-cyr
     echo "FAIL $short"
     failures=$((failures + 1))
   fi
+  # Every byte, both ways round (26 ends any input, and no table has it).
+  for way in "${short}_to_cp1251 cp1251_to_${short}" "cp1251_to_${short} ${short}_to_cp1251"; do
+    read -r there back <<< "$way"
+    "$recode" -t "$examples/tables/$there.txt" -o "$work/$there.all" "$work/all"
+    "$recode" -t "$examples/tables/$back.txt" -o "$work/$there.again" "$work/$there.all"
+    if ! cmp -s "$work/all" "$work/$there.again"; then
+      echo "FAIL $back does not undo $there on every byte"; failures=$((failures + 1))
+    fi
+    # Only the bytes that stay themselves may be reported.
+    "$recode" -t "$examples/tables/$there.txt" --check-table --reverse "$examples/tables/$back.txt" \
+      > "$work/$there.check" || true
+    if grep -v -e ' to itself$' -e 'so they pass unchanged' "$work/$there.check" > "$work/$there.found"; then
+      echo "FAIL --check-table of $there against $back:"; cat "$work/$there.found"; failures=$((failures + 1))
+    fi
+    if grep -qa "$(printf '\x1a')" "$examples/tables/$there.txt"; then
+      echo "FAIL $there holds a byte 26"; failures=$((failures + 1))
+    fi
+  done
 done
 
 # generate.py writes only into the folder it is given, and nothing without one.
@@ -32,7 +52,8 @@ if (cd "$work/cwd" && python3 "$examples/tables/generate.py" 2>/dev/null); then
 fi
 (cd "$work/cwd" && python3 "$examples/tables/generate.py" "$work/tables")
 written=$( (cd "$work" && find . -type f ! -path './tables/*' ! -name '*.in' ! -name '*.1251' \
-  ! -name '*.back' ! -name '*.expected' | sort) )
+  ! -name '*.back' ! -name '*.expected' ! -name 'all' ! -name '*.all' ! -name '*.again' \
+  ! -name '*.found' ! -name '*.check' | sort) )
 [ -z "$written" ] || { echo "FAIL generate.py wrote outside its folder: $written"; failures=$((failures + 1)); }
 for table in "$examples"/tables/*.txt; do
   cmp -s "$table" "$work/tables/$(basename "$table")" || { echo "FAIL $(basename "$table") is not what generate.py makes"; failures=$((failures + 1)); }
