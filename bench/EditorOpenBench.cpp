@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "DiskSync.h"
 #include "Unit1.h"
 
 namespace {
@@ -89,6 +90,14 @@ void BM_Run(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// The same run with fsync(2) answered at once: what the run costs beside the
+// wait for the disk, which a shared machine's other work makes vary widely.
+void BM_RunWithoutDiskWait(benchmark::State& state) {
+  const sorvel::SyncFunction sync = sorvel::ReplaceSyncFunction([](int) { return 0; });
+  BM_Run(state);
+  sorvel::ReplaceSyncFunction(sync);
+}
+
 void BM_AnswerAfterOpen(benchmark::State& state) {
   Window& w = TheWindow();
   const QString& file = w.File(state.range(0), state.range(1));
@@ -126,6 +135,11 @@ BENCHMARK(BM_Open)
     ->Iterations(3);
 BENCHMARK(BM_Run)
     ->Apply(Sizes)
+    ->ArgNames({"bytes", "line"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_RunWithoutDiskWait)
+    ->Args({16 * kMiB, 80})
     ->ArgNames({"bytes", "line"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -13,11 +13,14 @@ trap 'rm -f "$out"' EXIT
   --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>&1
 python3 - "$out" <<'PY'
 import json, statistics, sys
-runs = {}
+runs, cpu = {}, {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("run_type") == "iteration":
-        runs.setdefault(b["run_name"].split("/iterations")[0], []).append(b["real_time"])
+        name = b["run_name"].split("/iterations")[0]
+        runs.setdefault(name, []).append(b["real_time"])
+        cpu.setdefault(name, []).append(b["cpu_time"])
 med = {name: statistics.median(times) for name, times in runs.items()}
+cpu_med = {name: statistics.median(times) for name, times in cpu.items()}
 for name in sorted(med):
     print(f"{name:48} {med[name]:9.1f} ms  (median of {len(runs[name])})")
 MiB = 1 << 20
@@ -29,6 +32,11 @@ for size in (MiB, 16 * MiB):
 print(f"open, 16 MiB of 80-byte lines:           {m('Open', 16 * MiB, 80) / 1000:5.2f} s (goal <= 1.0)")
 r = m("Run", 16 * MiB, 80) / m("Open", 16 * MiB, 80)
 print(f"run / open, 16 MiB of 80-byte lines:     {r:5.2f}  (goal <= 1.5)")
+key = lambda kind: f"BM_{kind}/bytes:{16 * MiB}/line:80"
+r = cpu_med[key("Run")] / cpu_med[key("Open")]
+print(f"  the same in processor time:            {r:5.2f}")
+r = m("RunWithoutDiskWait", 16 * MiB, 80) / m("Open", 16 * MiB, 80)
+print(f"  the same with fsync answered at once:  {r:5.2f}  (the rest is the wait for the disk)")
 worst = max(v for k, v in med.items() if k.startswith("BM_Answer"))
 print(f"slowest answer after an open or a run:   {worst / 1000:5.3f} s (goal <= 0.2)")
 PY
