@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "Descriptor.h"
 #include "Failure.h"
@@ -18,22 +19,6 @@ void AppendDisplayEntry(std::string& text, std::uint8_t source, std::uint8_t tar
   const std::string_view piece(entry, sizeof entry);
   text.append(piece.substr(0, piece.find('\0')));
 }
-
-// Ends a stream that would never end (a device such as /dev/zero) with a failure.
-class BoundedSource : public ByteSource {
- public:
-  BoundedSource(ByteSource& source, std::uint64_t limit) : source_(source), left_(limit) {}
-  std::size_t Read(std::span<std::uint8_t> dst) override {
-    const std::size_t n = source_.Read(dst);
-    if (n > left_) throw Failure(TableStreamTooLongText());
-    left_ -= n;
-    return n;
-  }
-
- private:
-  ByteSource& source_;
-  std::uint64_t left_;
-};
 
 }  // namespace
 
@@ -67,24 +52,31 @@ void LoadSubstitutionTable(ByteSource& source, SubstitutionTable& table, std::st
   if (*count > kTableCapacity) throw TableOverCapacity(TableOverCapacityText(*count), *count);
 }
 
+// A stream that would never end (a device such as /dev/zero) is ended with a failure.
+TableFileSource::TableFileSource(const std::string& path, bool mayWait)
+    : fd_(OpenFile(path, O_RDONLY | (mayWait ? 0 : O_NONBLOCK))) {
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0) ThrowErrno(errno);
+  if (!mayWait) {
+    if (IsPipe(st.st_mode)) throw IoError(kIoInvalidFilename);
+    ClearNonBlocking(fd_.get());
+  }
+  left_ = S_ISREG(st.st_mode) ? std::numeric_limits<std::uint64_t>::max() : kTableStreamLimit;
+}
+
+std::size_t TableFileSource::Read(std::span<std::uint8_t> dst) {
+  const std::size_t n = ReadSome(fd_.get(), dst);
+  if (n > left_) throw Failure(TableStreamTooLongText());
+  left_ -= n;
+  return n;
+}
+
 void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table,
                                std::string& displayText, bool mayWait) {
   table.Clear();
   displayText.clear();
-  const UniqueFd fd = OpenFile(path, O_RDONLY | (mayWait ? 0 : O_NONBLOCK));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) ThrowErrno(errno);
-  if (!mayWait) {
-    if (IsPipe(st.st_mode)) throw IoError(kIoInvalidFilename);
-    ClearNonBlocking(fd.get());
-  }
-  FdSource file(fd.get());
-  if (S_ISREG(st.st_mode)) {
-    LoadSubstitutionTable(file, table, displayText);
-    return;
-  }
-  BoundedSource bounded(file, kTableStreamLimit);
-  LoadSubstitutionTable(bounded, table, displayText);
+  TableFileSource file(path, mayWait);
+  LoadSubstitutionTable(file, table, displayText);
 }
 
 }  // namespace sorvel

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ByteSource.h"
+#include "Descriptor.h"
 #include "SubstitutionTable.h"
 
 namespace sorvel {
@@ -22,6 +23,18 @@ void LoadSubstitutionTableFile(const std::string& path, SubstitutionTable& table
 
 inline constexpr std::uint64_t kTableStreamLimit = std::uint64_t{256} << 20;
 std::string TableStreamTooLongText();
+
+// The content of a table file, opened and bounded as above: what the function
+// above reads, for a caller that also needs to see the bytes as they are read.
+class TableFileSource : public ByteSource {
+ public:
+  explicit TableFileSource(const std::string& path, bool mayWait = true);
+  std::size_t Read(std::span<std::uint8_t> dst) override;
+
+ private:
+  UniqueFd fd_;
+  std::uint64_t left_;
+};
 
 // The failure of a count above the table's capacity.
 std::string TableOverCapacityText(std::int64_t count);

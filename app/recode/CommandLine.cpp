@@ -172,8 +172,8 @@ std::string HelpText() {
              "  -h, --help         show this help\n"
              "  -V, --version      show the version\n"
              "\n"
-             "A TABLE name without a slash that is no file in the current folder is looked\n"
-             "up (also with .txt added) in ") +
+             "A TABLE name without a slash that is no regular file in the current folder\n"
+             "is looked up (also with .txt added) in ") +
          InstalledTablesFolder().string() +
          "\n"
          "\n"

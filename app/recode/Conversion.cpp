@@ -19,8 +19,7 @@ namespace {
 bool SameFile(const std::string& input, const std::string& output) {
   struct stat a {
   }, b{};
-  const int got = input == "-" ? ::fstat(STDIN_FILENO, &a) : ::stat(input.c_str(), &a);
-  return got == 0 && ::stat(output.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+  return InputChain::StatOf(input, a) && ::stat(output.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
 }
 
@@ -45,18 +44,25 @@ class NamedSink : public ByteSink {
   std::string name_;
 };
 
-void WarnAboutCut(const InputChain& input, std::optional<std::uint64_t> cut) {
+// `replacedInput`: the output file, when it is one of the inputs; what followed
+// the cut is then gone from it.
+void WarnAboutCut(const InputChain& input, std::optional<std::uint64_t> cut,
+                  const std::string& replacedInput = "") {
   if (!cut) return;
   const InputChain::Place place = input.Locate(*cut);
-  Warn(place.input, "byte 26 (Ctrl+Z) at offset " + std::to_string(place.offset) +
-                        " ends the input; nothing after it is converted");
+  std::string text = "byte 26 (Ctrl+Z) at offset " + std::to_string(place.offset) +
+                     " ends the input; nothing after it is converted";
+  if (!replacedInput.empty()) {
+    text += ", and the bytes after it are not in " + replacedInput + ", which was also an input";
+  }
+  Warn(place.input, text);
 }
 
 }  // namespace
 
 void Convert(const std::vector<std::string>& inputs, const std::string& output,
              const SubstitutionTable& table) {
-  InputChain input(inputs);
+  InputChain input(inputs, output == "-");
   ConvertStream(input, input, inputs, output, {&table});
 }
 
@@ -73,11 +79,12 @@ void ConvertStream(InputChain& chain, ByteSource& input, const std::vector<std::
   // An input may be the output: it is read whole before the new file takes its
   // place, and then the old file is the only copy of the data until the new one
   // is on the disk.
-  const WriteRules rules{.syncToDisk = IsOneOf(inputs, output), .mayWriteToPipe = true};
+  const bool outputIsAnInput = IsOneOf(inputs, output);
+  const WriteRules rules{.syncToDisk = outputIsAnInput, .mayWriteToPipe = true};
   std::unique_ptr<FileReplacement> file;
   AboutFile(output, [&] { file = std::make_unique<FileReplacement>(output, rules); });
   NamedSink sink(*file, output);
-  WarnAboutCut(chain, RecodeChain(input, sink, tables));
+  WarnAboutCut(chain, RecodeChain(input, sink, tables), outputIsAnInput ? output : "");
   AboutFile(output, [&] { file->Commit(); });
 }
 

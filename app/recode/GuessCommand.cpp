@@ -125,7 +125,7 @@ int RunGuess(const Options& options) {
 
 int RunAuto(const Options& options) {
   const Candidates candidates = LoadCandidates(options);
-  InputChain input(options.inputs);
+  InputChain input(options.inputs, options.output == "-");
   const Prefix prefix = ReadPrefix(input);
   const std::vector<Guess> ranked = Rank(options, candidates, prefix);
   const AutoChoice choice = ChooseAutomatically(ranked);

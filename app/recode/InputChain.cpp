@@ -10,9 +10,40 @@
 #include "ToolFailure.h"
 
 namespace sorvel::recode {
+namespace {
 
-InputChain::InputChain(std::vector<std::string> inputs) : inputs_(std::move(inputs)) {
+// Reading it on would give back what is written: the output is this very file
+// and bytes of it are still to be read.
+bool ReadsBackOutput(const struct stat& output, const struct stat& input, off_t position) {
+  return input.st_dev == output.st_dev && input.st_ino == output.st_ino && position >= 0 &&
+         position < input.st_size;
+}
+
+}  // namespace
+
+InputChain::InputChain(std::vector<std::string> inputs, bool toStandardOutput)
+    : inputs_(std::move(inputs)) {
   if (inputs_.empty()) inputs_.emplace_back("-");
+  struct stat out {};
+  if (!toStandardOutput || ::fstat(STDOUT_FILENO, &out) != 0 || !S_ISREG(out.st_mode)) return;
+  output_ = out;
+  for (const std::string& input : inputs_) {
+    struct stat st {};
+    if (StatOf(input, st)) {
+      RefuseOwnOutput(input, st, input == "-" ? ::lseek(STDIN_FILENO, 0, SEEK_CUR) : 0);
+    }
+  }
+}
+
+bool InputChain::StatOf(const std::string& input, struct stat& st) {
+  return (input == "-" ? ::fstat(STDIN_FILENO, &st) : ::stat(input.c_str(), &st)) == 0;
+}
+
+void InputChain::RefuseOwnOutput(const std::string& input, const struct stat& st,
+                                 off_t position) const {
+  if (output_ && ReadsBackOutput(*output_, st, position)) {
+    throw FileFailure{DisplayName(input), "input file is output file"};
+  }
 }
 
 std::string InputChain::DisplayName(const std::string& input) {
@@ -31,6 +62,8 @@ bool InputChain::OpenNext() {
     AboutFile(input, [&] { file_ = OpenFile(input, O_RDONLY); });
     fd_ = file_.get();
   }
+  struct stat st {};
+  if (output_ && ::fstat(fd_, &st) == 0) RefuseOwnOutput(input, st, ::lseek(fd_, 0, SEEK_CUR));
   EnlargePipe(fd_);
   starts_.push_back(taken_);
   return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +16,11 @@ namespace sorvel::recode {
 // when its turn comes; failures name the input they concern.
 class InputChain : public ByteSource {
  public:
-  explicit InputChain(std::vector<std::string> inputs);
+  // `toStandardOutput`: the stream goes to standard output. An input that is
+  // standard output's own regular file, with bytes left to read, would be read
+  // back as it grows: it is refused, as cat does ("input file is output file"),
+  // here when that shows already, else when its turn comes.
+  explicit InputChain(std::vector<std::string> inputs, bool toStandardOutput = false);
 
   std::size_t Read(std::span<std::uint8_t> dst) override;
 
@@ -26,9 +32,12 @@ class InputChain : public ByteSource {
   Place Locate(std::uint64_t streamOffset) const;
 
   static std::string DisplayName(const std::string& input);
+  // The file of an INPUT as it is now ("-": standard input's); false when it cannot be found.
+  static bool StatOf(const std::string& input, struct stat& st);
 
  private:
   bool OpenNext();
+  void RefuseOwnOutput(const std::string& input, const struct stat& st, off_t position) const;
 
   std::vector<std::string> inputs_;
   std::size_t next_ = 0;
@@ -36,6 +45,8 @@ class InputChain : public ByteSource {
   int fd_ = -1;
   std::uint64_t taken_ = 0;            // bytes of the stream read so far
   std::vector<std::uint64_t> starts_;  // where in the stream each opened input began
+  std::optional<struct stat>
+      output_;  // standard output, when it is a regular file the stream goes to
 };
 
 }  // namespace sorvel::recode

@@ -15,7 +15,7 @@ namespace sorvel::recode {
 namespace {
 
 std::string TableList() {
-  const auto tables = ListInstalledTables();
+  const auto tables = ListInstalledTables(UnreadableFolder::kFails);
   std::size_t width = 0;
   for (const auto& t : tables) width = std::max(width, t.name.size());
   std::string text;

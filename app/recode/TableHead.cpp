@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -10,6 +11,12 @@
 #include "TableTextReader.h"
 
 namespace sorvel::recode {
+namespace {
+
+// As much of a table as its head is looked for in.
+constexpr std::size_t kHeadBytes = 4096;
+
+}  // namespace
 
 TableHead ParseTableHead(std::span<const std::uint8_t> bytes) {
   std::size_t at = 0;
@@ -30,7 +37,7 @@ TableHead ParseTableHead(std::span<const std::uint8_t> bytes) {
 }
 
 TableHead ReadTableHead(const std::filesystem::path& path) {
-  std::array<std::uint8_t, 4096> first{};
+  std::array<std::uint8_t, kHeadBytes> first{};
   std::size_t n = 0;
   try {
     const UniqueFd fd = OpenFile(path.string(), O_RDONLY);
@@ -42,6 +49,13 @@ TableHead ReadTableHead(const std::filesystem::path& path) {
     return {};
   }
   return ParseTableHead(std::span(first).first(n));
+}
+
+std::size_t HeadRecorder::Read(std::span<std::uint8_t> dst) {
+  const std::size_t n = source_.Read(dst);
+  const std::size_t kept = std::min(n, kHeadBytes - first_.size());
+  first_.insert(first_.end(), dst.begin(), dst.begin() + static_cast<std::ptrdiff_t>(kept));
+  return n;
 }
 
 }  // namespace sorvel::recode

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "ByteSource.h"
 
 namespace sorvel::recode {
 
@@ -18,5 +22,18 @@ TableHead ParseTableHead(std::span<const std::uint8_t> bytes);
 
 // The same from a file; a file that cannot be read gives an empty head.
 TableHead ReadTableHead(const std::filesystem::path& path);
+
+// Passes a table's content on to its reader and keeps the first bytes, so the
+// head comes from the same read: a pipe cannot be read twice.
+class HeadRecorder : public ByteSource {
+ public:
+  explicit HeadRecorder(ByteSource& source) : source_(source) {}
+  std::size_t Read(std::span<std::uint8_t> dst) override;
+  TableHead head() const { return ParseTableHead(first_); }
+
+ private:
+  ByteSource& source_;
+  std::vector<std::uint8_t> first_;
+};
 
 }  // namespace sorvel::recode

@@ -1,11 +1,10 @@
 #include "TableLookup.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <system_error>
 
 #include "TableHead.h"
+#include "ToolFailure.h"
 
 namespace sorvel::recode {
 namespace {
@@ -24,12 +23,17 @@ std::filesystem::path InstalledTablesFolder() {
   return (executable.parent_path() / SORVEL_TABLES_FROM_BIN).lexically_normal();
 }
 
-std::vector<InstalledTable> ListInstalledTables() {
+std::vector<InstalledTable> ListInstalledTables(UnreadableFolder unreadable) {
   std::vector<InstalledTable> tables;
-  std::error_code error;
   const std::filesystem::path folder = InstalledTablesFolder();
-  if (folder.empty()) return tables;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+  std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);
+  std::filesystem::directory_iterator entries;
+  if (!folder.empty()) entries = std::filesystem::directory_iterator(folder, error);
+  if (error) {
+    if (unreadable == UnreadableFolder::kListsNone) return tables;
+    throw FileFailure{folder.empty() ? "/proc/self/exe" : folder.string(), error.message()};
+  }
+  for (const auto& entry : entries) {
     const std::filesystem::path& path = entry.path();
     if (path.extension() != ".txt" || !IsFile(path)) continue;
     tables.push_back({path.stem().string(), path, ReadTableHead(path).description});
@@ -40,10 +44,9 @@ std::vector<InstalledTable> ListInstalledTables() {
 }
 
 std::string ResolveTable(const std::string& table) {
-  struct stat st {};
-  if (table.empty() || table.find('/') != std::string::npos || ::stat(table.c_str(), &st) == 0) {
-    return table;
-  }
+  // A folder (or a device) of that name in the current folder is no table:
+  // the installed one is meant.
+  if (table.empty() || table.find('/') != std::string::npos || IsFile(table)) return table;
   const std::filesystem::path folder = InstalledTablesFolder();
   if (folder.empty()) return table;
   for (const std::string& name : {table, table + ".txt"}) {

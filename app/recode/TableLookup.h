@@ -18,11 +18,16 @@ struct InstalledTable {
 // executable cannot be found.
 std::filesystem::path InstalledTablesFolder();
 
-// The *.txt tables of that folder, by name.
-std::vector<InstalledTable> ListInstalledTables();
+// What listing does with a folder that cannot be read.
+enum class UnreadableFolder { kListsNone, kFails };
 
-// The file -t TABLE reads: TABLE itself when it holds a slash or names a file
-// in the current folder; otherwise TABLE, then TABLE.txt, in the installed
+// The *.txt tables of that folder, by name. kFails throws a FileFailure that
+// names the folder (or the executable when that cannot be found).
+std::vector<InstalledTable> ListInstalledTables(
+    UnreadableFolder unreadable = UnreadableFolder::kListsNone);
+
+// The file -t TABLE reads: TABLE itself when it holds a slash or names a
+// regular file in the current folder; otherwise TABLE, then TABLE.txt, in the installed
 // tables folder; TABLE itself when neither is there, so that opening it
 // reports the missing file by the name the user gave.
 std::string ResolveTable(const std::string& table);

@@ -11,13 +11,15 @@ ToolTable LoadToolTable(const std::string& table) {
   loaded.name = table;
   const std::string path = ResolveTable(table);
   AboutFile(table, [&] {
+    TableFileSource file(path);
+    HeadRecorder recorder(file);
     try {
-      LoadSubstitutionTableFile(path, *loaded.table, loaded.displayText);
+      LoadSubstitutionTable(recorder, *loaded.table, loaded.displayText);
     } catch (const TableOverCapacity& failure) {
       loaded.overCapacityCount = failure.count();
     }
+    loaded.head = recorder.head();
   });
-  loaded.head = ReadTableHead(path);
   return loaded;
 }
 

@@ -1,12 +1,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TableBuilder.h"
@@ -22,32 +26,83 @@ struct ToolResult {
   std::string err;
 };
 
-// Runs the real sorvel-recode in the current folder, `stdinBytes` as its
-// input; its standard output goes to `stdoutPath`, read back from there.
-ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdinBytes = "",
-                   const std::string& stdoutPath = ".stdout") {
-  WriteFileBytes(".stdin", stdinBytes);
+// Where the tool's standard streams lead, beyond the default of RunTool.
+struct Streams {
+  std::string program = SORVEL_RECODE;
+  std::string stdinPath = ".stdin";  // holds the standard input bytes unless named otherwise
+  bool stdinAtEnd = false;           // standard input is positioned at its end
+  std::string stdoutPath = ".stdout";
+  int stdoutFlags = O_TRUNC;  // with O_WRONLY | O_CREAT, or O_RDWR alone
+  bool namedPipe = false;     // the standard input bytes go into the named pipe "pipe.txt" instead
+};
+
+// Writes `bytes` into the named pipe "pipe.txt" for one reader, then closes it.
+class PipeWriter {
+ public:
+  explicit PipeWriter(std::string bytes) {
+    unlink("pipe.txt");
+    mkfifo("pipe.txt", 0600);
+    thread_ = std::thread([bytes = std::move(bytes)] {
+      const int fd = open("pipe.txt", O_WRONLY);
+      [[maybe_unused]] const ssize_t written = write(fd, bytes.data(), bytes.size());
+      close(fd);
+    });
+  }
+  // A reader that never came is stood in for, so the writer ends.
+  ~PipeWriter() {
+    const int reader = open("pipe.txt", O_RDONLY | O_NONBLOCK);
+    thread_.join();
+    close(reader);
+  }
+
+ private:
+  std::thread thread_;
+};
+
+// Runs the tool in the current folder, `stdinBytes` as its input; its standard
+// output goes to `streams.stdoutPath`, read back from there when that is the
+// default. A run that would never end is stopped: a minute of time, 64 MiB a file.
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdinBytes,
+                   const Streams& streams) {
+  std::optional<PipeWriter> pipe;
+  if (streams.namedPipe) {
+    pipe.emplace(stdinBytes);
+    WriteFileBytes(".stdin", "");
+  } else if (streams.stdinPath == ".stdin") {
+    WriteFileBytes(".stdin", stdinBytes);
+  }
   const pid_t pid = fork();
   if (pid == 0) {
-    const int in = open(".stdin", O_RDONLY);
-    const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in = open(streams.stdinPath.c_str(), O_RDONLY);
+    if (streams.stdinAtEnd) lseek(in, 0, SEEK_END);
+    const int outFlags =
+        streams.stdoutFlags == O_RDWR ? O_RDWR : O_WRONLY | O_CREAT | streams.stdoutFlags;
+    const int out = open(streams.stdoutPath.c_str(), outFlags, 0600);
     const int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(SORVEL_RECODE)};
+    alarm(60);
+    const rlimit fileSize{64 << 20, 64 << 20};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    std::vector<char*> argv{const_cast<char*>(streams.program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(SORVEL_RECODE, argv.data());
+    execv(streams.program.c_str(), argv.data());
     _exit(127);
   }
   ToolResult result;
   int status = 0;
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (stdoutPath == ".stdout") result.out = ReadFileBytes(".stdout");
+  if (streams.stdoutPath == ".stdout") result.out = ReadFileBytes(".stdout");
   result.err = ReadFileBytes(".stderr");
   return result;
+}
+
+ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdinBytes = "",
+                   const std::string& stdoutPath = ".stdout") {
+  return RunTool(args, stdinBytes, Streams{.stdoutPath = stdoutPath});
 }
 
 struct ToolCase {
@@ -55,10 +110,13 @@ struct ToolCase {
   std::vector<std::string> args;
   std::string stdinBytes;
   int status;
-  std::string out;  // standard output, or the file "out.txt" when -o out.txt is given
-  std::string err;  // all of standard error
+  std::string out;                // standard output, or the file "out.txt" when -o out.txt is given
+  std::string err;                // all of standard error
+  bool throughNamedPipe = false;  // stdinBytes go into "pipe.txt" instead
 };
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr bool kThroughNamedPipe = true;
 
 const std::string kTable = "3 sample\r\nab\r\nbc\r\nxy\r\n";
 const std::string kTry = "Try 'sorvel-recode --help' for more information.\n";
@@ -90,14 +148,15 @@ class RecodeCommand : public testing::TestWithParam<ToolCase> {
                    "ab\x1a"
                    "ab");
     WriteFileBytes("out.txt", kEarlierOutput);
-    WriteFileBytes("cp866_to_cp1251", "1\r\nab\r\n");  // a local file of an installed name
+    WriteFileBytes("cp866_to_cp1251", "1\r\nab\r\n");       // a local file of an installed name
+    std::filesystem::create_directory("cp1251_to_koi8-r");  // a local folder of one
   }
   TempDir dir_;
 };
 
 TEST_P(RecodeCommand, StatusOutputAndStandardError) {
   const ToolCase& c = GetParam();
-  const ToolResult r = RunTool(c.args, c.stdinBytes);
+  const ToolResult r = RunTool(c.args, c.stdinBytes, Streams{.namedPipe = c.throughNamedPipe});
   EXPECT_EQ(r.status, c.status) << r.err;
   const bool toFile = std::find(c.args.begin(), c.args.end(), "out.txt") != c.args.end();
   EXPECT_EQ(toFile ? ReadFileBytes("out.txt") : r.out, c.out);
@@ -173,6 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"InstalledByFileName", {"-t", "koi8-r_to_cp1251.txt"}, "\xf0", 0, "\xcf", ""},
         ToolCase{
             "LocalFileBeforeInstalledName", {"-t", "cp866_to_cp1251"}, "a\x8f", 0, "b\x8f", ""},
+        ToolCase{"LocalFolderIsNoTable", {"-t", "cp1251_to_koi8-r"}, "\xf0", 0, "\xd2", ""},
         ToolCase{"NameWithSlashIsAPath",
                  {"-t", "./koi8-r_to_cp1251"},
                  "",
@@ -192,6 +252,34 @@ INSTANTIATE_TEST_SUITE_P(
                  "ab",
                  "sorvel-recode: lf.txt: warning: its count line ends with LF alone; table lines "
                  "must end with CR LF, so its pairs are not read as written\n"},
+        // A named pipe can be read once: its writer is gone after that.
+        ToolCase{"TableFromANamedPipe",
+                 {"-t", "pipe.txt", "in.txt"},
+                 kTable,
+                 0,
+                 "bccy\r\n\xe0",
+                 "",
+                 kThroughNamedPipe},
+        ToolCase{"LfAloneWarnedForATableFromANamedPipe",
+                 {"-t", "pipe.txt", "in.txt"},
+                 "2\nab\nbc\n",
+                 0,
+                 "abcx\r\n\xe0",
+                 "sorvel-recode: pipe.txt: warning: its count line ends with LF alone; table "
+                 "lines must end with CR LF, so its pairs are not read as written\n",
+                 kThroughNamedPipe},
+        ToolCase{"LfAloneFoundInATableFromANamedPipe",
+                 {"-t", "pipe.txt", "--check-table"},
+                 "1\nab\n",
+                 1,
+                 "pipe.txt: its count line ends with LF alone; table lines must end with CR LF, "
+                 "so its pairs are not read as written\n"
+                 "pipe.txt: pairs 1 have the source 0x1a, which ends the input, so they never "
+                 "apply (a count above the number of pair lines makes such pairs)\n"
+                 "pipe.txt: bytes 128-255 that no pair maps, so they pass unchanged: "
+                 "0x80-0xff\n",
+                 "",
+                 kThroughNamedPipe},
         ToolCase{"OverCapacityWarnedFirstPairsUsed",
                  {"-t", "over.txt"},
                  "ax",
@@ -315,6 +403,151 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "sorvel-recode: option '--reverse' applies to '--check-table' only\n" + kTry}),
     [](const testing::TestParamInfo<ToolCase>& info) { return info.param.name; });
+
+// Standard output or -o leading to an input, "own.txt".
+struct OwnCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string own;  // the content of own.txt before the run
+  int stdoutFlags;  // how standard output is opened on own.txt; 0: not at all
+  bool stdinFromOwn;
+  int status;
+  std::string ownAfter;
+  std::string err;
+  bool stdinAtEnd = false;
+};
+void PrintTo(const OwnCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputIsAnInput : public testing::TestWithParam<OwnCase> {
+ protected:
+  TempDir dir_;
+};
+
+TEST_P(OutputIsAnInput, StatusFileAndStandardError) {
+  const OwnCase& c = GetParam();
+  WriteFileBytes("tab.txt", kTable);
+  WriteFileBytes("own.txt", c.own);
+  WriteFileBytes("in.txt", "ab");
+  WriteFileBytes("cut.txt", "a\x1a");
+  // More than a block: part of it is written before the next input opens.
+  WriteFileBytes("large.txt", std::string(3 << 20, 'a'));
+  Streams streams;
+  if (c.stdinFromOwn) streams.stdinPath = "own.txt";
+  streams.stdinAtEnd = c.stdinAtEnd;
+  if (c.stdoutFlags != 0) {
+    streams.stdoutPath = "own.txt";
+    streams.stdoutFlags = c.stdoutFlags;
+  }
+  const ToolResult r = RunTool(c.args, "", streams);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  const std::string after = ReadFileBytes("own.txt");
+  EXPECT_TRUE(after == c.ownAfter) << after.size() << " bytes: " << after.substr(0, 40);
+  EXPECT_EQ(r.err, c.err);
+}
+
+const std::string kOwnIsOutput = "sorvel-recode: own.txt: input file is output file\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardOutput, OutputIsAnInput,
+    testing::Values(
+        OwnCase{"AppendedTo", {"own.txt"}, "abab", O_APPEND, false, 1, "abab", kOwnIsOutput},
+        OwnCase{"AppendedToTheSecondInput",
+                {"in.txt", "own.txt"},
+                "abab",
+                O_APPEND,
+                false,
+                1,
+                "abab",
+                kOwnIsOutput},
+        OwnCase{"AppendedToStandardInput",
+                {"-"},
+                "abab",
+                O_APPEND,
+                true,
+                1,
+                "abab",
+                "sorvel-recode: standard input: input file is output file\n"},
+        OwnCase{"StandardInputAtItsEndAppendsNothing",
+                {"-"},
+                "abab",
+                O_APPEND,
+                true,
+                0,
+                "abab",
+                "",
+                true},
+        // Bytes were left to read once the first input was written.
+        OwnCase{"StandardInputAtItsEndGrownByAnEarlierInput",
+                {"in.txt", "-"},
+                "abab",
+                O_APPEND,
+                true,
+                1,
+                "ababbc",
+                "sorvel-recode: standard input: input file is output file\n",
+                true},
+        OwnCase{"OpenForReadingAndWriting",
+                {"own.txt"},
+                "abab",
+                O_RDWR,
+                false,
+                1,
+                "abab",
+                kOwnIsOutput},
+        OwnCase{"AutoAppendedTo",
+                {"--auto", "own.txt"},
+                "abab",
+                O_APPEND,
+                false,
+                1,
+                "abab",
+                kOwnIsOutput},
+        OwnCase{"EmptyAppendedTo", {"own.txt"}, "", O_APPEND, false, 0, "", ""},
+        // The shell has emptied it: nothing to read back, unless an earlier input grew it.
+        OwnCase{"TruncatedFirst", {"own.txt", "in.txt"}, "abab", O_TRUNC, false, 0, "bc", ""},
+        OwnCase{"GrownByAnEarlierInput",
+                {"large.txt", "own.txt"},
+                "abab",
+                O_TRUNC,
+                false,
+                1,
+                std::string(3 << 20, 'b'),
+                kOwnIsOutput}),
+    [](const testing::TestParamInfo<OwnCase>& info) { return info.param.name; });
+
+// -o replaces the file only after the whole stream is read; a byte 26 ends
+// that stream, so what follows it is in no file any more.
+INSTANTIATE_TEST_SUITE_P(
+    OutputFile, OutputIsAnInput,
+    testing::Values(OwnCase{"CutInIt",
+                            {"-o", "own.txt", "own.txt"},
+                            "ab\x1atail",
+                            0,
+                            false,
+                            0,
+                            "bc",
+                            "sorvel-recode: own.txt: warning: byte 26 (Ctrl+Z) at offset 2 ends "
+                            "the input; nothing after it is converted, and the bytes after it are "
+                            "not in own.txt, which was also an input\n"},
+                    OwnCase{"CutBeforeIt",
+                            {"-o", "own.txt", "cut.txt", "own.txt"},
+                            "abab",
+                            0,
+                            false,
+                            0,
+                            "b",
+                            "sorvel-recode: cut.txt: warning: byte 26 (Ctrl+Z) at offset 1 ends "
+                            "the input; nothing after it is converted, and the bytes after it are "
+                            "not in own.txt, which was also an input\n"},
+                    OwnCase{"WholeWithoutACut",
+                            {"-o", "own.txt", "in.txt", "own.txt"},
+                            "abab",
+                            0,
+                            false,
+                            0,
+                            "bcbcbc",
+                            ""}),
+    [](const testing::TestParamInfo<OwnCase>& info) { return info.param.name; });
 
 // Every byte 128..255 swapped with its neighbour: nothing to report.
 std::string SoundTable() {
@@ -466,6 +699,19 @@ TEST(RecodeCommandInfo, ListTablesNamesEveryInstalledTableWithItsDescription) {
                        "iconv\n"),
             std::string::npos)
       << r.out;
+}
+
+// A copy of the executable with no share/sorvel/tables beside its folder.
+TEST(RecodeCommandInfo, ListTablesWithoutTheFolderIsAFailure) {
+  TempDir dir;
+  std::filesystem::create_directory("bin");
+  std::filesystem::copy_file(SORVEL_RECODE, "bin/sorvel-recode");
+  const ToolResult r = RunTool({"--list-tables"}, "",
+                               Streams{.program = (dir.path() / "bin/sorvel-recode").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "sorvel-recode: " + (dir.path() / "share/sorvel/tables").string() +
+                       ": No such file or directory\n");
 }
 
 TEST(RecodeCommandInfo, FailedWriteOfEveryReportIsReported) {
