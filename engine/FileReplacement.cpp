@@ -27,12 +27,16 @@
 // 5. Where a rename would change what the file is (an owner or group that cannot
 //    be kept, several hard links, a link, a folder that takes no new file or
 //    refuses the rename), the whole new content is produced first, then written
-//    into the existing file under an advisory lock, held against signals.
-// 6. Set-ID bits are set only after the owner and group are the old ones.
+//    into the existing file under an advisory lock (waited for only where the
+//    rules allow), held against signals, the part beyond the old end first.
+// 6. Set-ID bits are set only after the owner and group are the old ones, and
+//    the mode only once the content is complete: an ordinary user's write
+//    clears them.
 // 7. With `syncToDisk`, the new content is flushed before it takes the old one's
 //    place, and the folder after the rename; a write into the existing file is
 //    flushed always, since it overwrites the only copy.
-// 8. Temporary files never outlive a failure or SIGINT, SIGTERM, SIGHUP.
+// 8. Temporary files never outlive a failure or SIGINT, SIGTERM, SIGHUP,
+//    SIGQUIT, SIGXFSZ.
 
 namespace sorvel {
 namespace {
@@ -58,10 +62,11 @@ bool RenameRefused(const IoError& e) {
   return err == EACCES || err == EPERM || err == EBUSY;
 }
 
-void CopyAt(int from, int to, off_t size) {
+// Copies bytes [begin, end) of `from` to the same place in `to`.
+void CopyRange(int from, int to, off_t begin, off_t end) {
   PageBuffer buffer(kCopyBlock);
-  for (off_t at = 0; at < size;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(size - at, kCopyBlock));
+  for (off_t at = begin; at < end;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<off_t>(end - at, kCopyBlock));
     const ssize_t got = ::pread(from, buffer.span().data(), want, at);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ThrowErrno(errno);
@@ -74,6 +79,24 @@ void CopyAt(int from, int to, off_t size) {
     }
     at += got;
   }
+}
+
+// Gives `to` the content of `from` (`size` bytes) over its `oldSize` bytes.
+// What lies beyond the old end is written first: it is the part that needs
+// new room on the disk, and until the old range is overwritten a failure can
+// still give the old file back whole. Rewriting blocks the file already has
+// needs no new room (on file systems that do not copy on write).
+void CopyOver(int from, int to, off_t size, off_t oldSize) {
+  if (size > oldSize) {
+    try {
+      CopyRange(from, to, oldSize, size);
+    } catch (const IoError&) {
+      (void)!::ftruncate(to, oldSize);
+      throw;
+    }
+  }
+  CopyRange(from, to, 0, std::min(size, oldSize));
+  if (::ftruncate(to, size) != 0) ThrowErrno(errno);
 }
 
 }  // namespace
@@ -137,12 +160,15 @@ bool FileReplacement::PrepareRename(const struct stat* old) {
     next_.reset();
     return false;
   }
-  if (::fchmod(next_->fd(), old->st_mode & 07777) != 0) {
-    if (errno != EPERM) ThrowErrno(errno);
-    next_.reset();
-    return false;
-  }
+  oldMode_ = old->st_mode & 07777;
   return true;
+}
+
+bool FileReplacement::KeepMode() {
+  // After the last write: an unprivileged write clears the set-ID bits.
+  if (::fchmod(next_->fd(), *oldMode_) == 0) return true;
+  if (errno != EPERM) ThrowErrno(errno);
+  return false;
 }
 
 void FileReplacement::PrepareInPlace() {
@@ -179,6 +205,11 @@ void FileReplacement::Commit() {
     case Way::kRename:
       break;
   }
+  if (oldMode_ && !KeepMode()) {
+    CopyIntoTarget(next_->fd());
+    next_->Remove();
+    return;
+  }
   if (rules_.syncToDisk) SyncOrThrow(next_->fd());
   try {
     next_->RenameOver(BaseNameOf(target_));
@@ -196,19 +227,22 @@ void FileReplacement::Commit() {
 void FileReplacement::CopyIntoTarget(int from) {
   if (createAtCommit_) target_fd_ = OpenFile(target_, O_WRONLY | O_CREAT | O_NOCTTY);
   const int to = target_fd_.get();
-  while (::flock(to, LOCK_EX) != 0) {
+  const int lock = rules_.mayWaitForLock ? LOCK_EX : LOCK_EX | LOCK_NB;
+  while (::flock(to, lock) != 0) {
+    // Another program is writing the file, and the caller may not wait.
+    if (errno == EWOULDBLOCK) throw IoError(kIoAccessDenied);
     if (errno != EINTR) ThrowErrno(errno);
   }
   const CleanupSignalsHeld held;
   const off_t size = ::lseek(from, 0, SEEK_END);
   if (size < 0) ThrowErrno(errno);
-  // Room first: a full disk is found before the old content is touched.
-  if (size > 0 && ::fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
-      (errno == ENOSPC || errno == EDQUOT)) {
+  // Room first where the file system can reserve it: a full disk is found
+  // before the old content is touched; where it cannot, the copy's order sees
+  // to that.
+  if (size > 0 && ReserveRoom(to, size) != 0 && (errno == ENOSPC || errno == EDQUOT)) {
     ThrowErrno(errno);
   }
-  CopyAt(from, to, size);
-  if (::ftruncate(to, size) != 0) ThrowErrno(errno);
+  CopyOver(from, to, size, StatOf(to).st_size);
   // The old content is gone as the copy goes: it is flushed whatever the rules.
   SyncOrThrow(to);
   target_fd_.Close();

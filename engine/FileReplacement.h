@@ -20,6 +20,10 @@ struct WriteRules {
   // A pipe or socket as the target is written into, as a shell's ">" would;
   // otherwise it is refused, so that a window never waits for a reader.
   bool mayWriteToPipe = false;
+  // Another program's lock on a file written in place is waited for, as other
+  // command-line tools wait; otherwise the file is refused at once. A caller
+  // that may wait for a pipe's reader may wait for the lock too.
+  bool mayWaitForLock = mayWriteToPipe;
 };
 
 // Writes the file a user names, as a direct write would be allowed to, with
@@ -40,6 +44,7 @@ class FileReplacement : public ByteSink {
 
   void OpenTarget(bool isLink);
   bool PrepareRename(const struct stat* old);
+  bool KeepMode();
   void PrepareInPlace();
   void CopyIntoTarget(int from);
   void SyncFolder();
@@ -51,6 +56,7 @@ class FileReplacement : public ByteSink {
   UniqueFd target_fd_;           // the existing file, opened as a direct write opens it
   bool createAtCommit_ = false;  // a dangling link: the file it names is created at the end
   UniqueFd folder_;
+  std::optional<mode_t> oldMode_;  // of the file a rename replaces
   // The new content: beside the target (renamed over it, or copied into it), or
   // in the temporary folder where the target's folder takes no new file.
   std::optional<TempFile> next_;

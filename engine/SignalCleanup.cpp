@@ -7,12 +7,13 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace sorvel {
 namespace {
 
-constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
 
 // Filled before it is armed: the handler reads only armed slots.
 struct Slot {
@@ -24,14 +25,50 @@ struct Slot {
 
 std::array<Slot, 16> slots;
 
-extern "C" void RemoveRecordedNames(int signal) {
-  const int savedErrno = errno;
+// One word that the handlers and the holds change together: how many holds
+// live, the first signal that came during them, and whether the process is
+// ending. A hold is never taken once the end has begun, and the end never
+// begins while a hold lives.
+constexpr std::uint32_t kHoldMask = 0xffff;
+constexpr int kSignalShift = 16;
+constexpr std::uint32_t kSignalMask = 0xff;
+constexpr std::uint32_t kEnding = std::uint32_t{1} << 30;
+std::atomic<std::uint32_t> state{0};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+
+int NotedSignal(std::uint32_t s) { return static_cast<int>((s >> kSignalShift) & kSignalMask); }
+
+// Removes the recorded names and ends the process by `signal`'s default action.
+void EndBy(int signal) {
   for (Slot& slot : slots) {
     if (slot.armed.load(std::memory_order_acquire)) ::unlinkat(slot.folder, slot.name, 0);
   }
-  // The action is the default again (SA_RESETHAND): the signal ends the process
-  // once this handler returns.
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  ::sigaction(signal, &defaultAction, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
   ::raise(signal);
+  // Blocked here (inside the handler, or by the caller): the default action
+  // comes when it is unblocked.
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+extern "C" void CleanUpOnSignal(int signal) {
+  const int savedErrno = errno;
+  std::uint32_t s = state.load();
+  for (;;) {
+    if ((s & kEnding) != 0) break;
+    if ((s & kHoldMask) != 0) {
+      if (NotedSignal(s) != 0) break;
+      const std::uint32_t noted = s | (static_cast<std::uint32_t>(signal) << kSignalShift);
+      if (state.compare_exchange_weak(s, noted)) break;
+    } else if (state.compare_exchange_weak(s, s | kEnding)) {
+      EndBy(signal);
+      break;
+    }
+  }
   errno = savedErrno;
 }
 
@@ -49,19 +86,36 @@ void InstallSignalCleanup() {
     struct sigaction previous {};
     if (::sigaction(s, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
-    action.sa_handler = RemoveRecordedNames;
+    action.sa_handler = CleanUpOnSignal;
     action.sa_mask = CleanupSignalSet();
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    action.sa_flags = SA_RESTART;
     ::sigaction(s, &action, nullptr);
   }
 }
 
 CleanupSignalsHeld::CleanupSignalsHeld() {
-  const sigset_t set = CleanupSignalSet();
-  ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  std::uint32_t s = state.load();
+  for (;;) {
+    // A signal is ending the process in another thread: nothing more begins.
+    while ((s & kEnding) != 0) {
+      ::pause();
+      s = state.load();
+    }
+    if (state.compare_exchange_weak(s, s + 1)) return;
+  }
 }
 
-CleanupSignalsHeld::~CleanupSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+CleanupSignalsHeld::~CleanupSignalsHeld() {
+  std::uint32_t s = state.load();
+  for (;;) {
+    const std::uint32_t released = s - 1;
+    const bool last = (released & kHoldMask) == 0 && NotedSignal(released) != 0;
+    if (state.compare_exchange_weak(s, last ? released | kEnding : released)) {
+      if (last) EndBy(NotedSignal(released));
+      return;
+    }
+  }
+}
 
 CleanupRecord::CleanupRecord(int folderFd, const std::string& name) {
   if (name.size() > NAME_MAX) return;

@@ -6,11 +6,13 @@
 
 namespace sorvel {
 
-// Sets handlers for SIGINT, SIGTERM and SIGHUP (those not ignored) that remove
-// every recorded name and then end the process by the signal's default action.
+// Sets handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXFSZ (those not
+// ignored) that remove every recorded name and then end the process by the
+// signal's default action.
 void InstallSignalCleanup();
 
-// Holds SIGINT, SIGTERM and SIGHUP back while it lives, so that a name is
+// While one of these lives, in any thread, those handlers only note the signal;
+// when the last one goes, the noted signal ends the process. So a name is
 // created and recorded, or a file rewritten, as one step.
 class CleanupSignalsHeld {
  public:
@@ -18,9 +20,6 @@ class CleanupSignalsHeld {
   ~CleanupSignalsHeld();
   CleanupSignalsHeld(const CleanupSignalsHeld&) = delete;
   CleanupSignalsHeld& operator=(const CleanupSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
 };
 
 // A name in a folder that the signal handlers remove while this is alive.

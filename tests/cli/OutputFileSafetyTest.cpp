@@ -5,7 +5,10 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +52,8 @@ pid_t Start(const char* program, const Run& run, int inputFd = -1) {
     dup2(out, 1);
     dup2(err, 2);
     for (int fd : run.closed) close(fd);
+    const rlimit noCoreFile{0, 0};
+    setrlimit(RLIMIT_CORE, &noCoreFile);
     if (run.user != 0 &&
         (setgroups(0, nullptr) != 0 || setgid(kNogroup) != 0 || setuid(run.user) != 0)) {
       _exit(126);
@@ -159,6 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "",
                                "tool",
                                {"baba", kUser, kGroup, 04755, 1}},
+                    SafetyCase{"OwnSetIdToolKeepsItsBits",
+                               [] { MakeFile("tool", "old", kUser, kGroup, 06755); },
+                               {{"-t", "T", "-o", "tool"}, "abab", kUser, {}},
+                               0,
+                               "",
+                               "tool",
+                               {"baba", kUser, kGroup, 06755, 1}},
                     SafetyCase{"RootKeepsTheUsersPrivateFile",
                                [] { MakeFile("f", "old", kUser, kGroup, 0600); },
                                {{"-t", "T", "-o", "f"}, "abab", 0, {}},
@@ -285,6 +297,31 @@ TEST_F(OutputFileSafety, FlushesOnlyWhereTheOnlyCopyIsOverwritten) {
   EXPECT_EQ(ReadFileBytes("other-link"), "abab");
 }
 
+// Another program holds a lock on a file written in place: the tool waits for
+// it, as other tools do.
+TEST_F(OutputFileSafety, WaitsForAnotherWritersLock) {
+  MakeFile("f", "old", kUser, kGroup, 0644);
+  fs::create_hard_link("f", "g");
+  const int holder = open("f", O_RDONLY);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  WriteFileBytes("../.stdin", "abab");
+  const pid_t pid = Start(SORVEL_RECODE, {{"-t", "T", "-o", "f"}, "", kUser, {}});
+  const std::string waitingInFlock = std::to_string(SYS_flock) + " ";
+  bool waiting = false;
+  for (int attempt = 0; attempt < 500 && !waiting; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waiting =
+        ReadFileBytes("/proc/" + std::to_string(pid) + "/syscall").starts_with(waitingInFlock);
+  }
+  EXPECT_TRUE(waiting) << "the tool did not wait for the lock";
+  EXPECT_EQ(ReadFileBytes("g"), "old");
+  flock(holder, LOCK_UN);
+  close(holder);
+  const Result r = Finish(pid);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(StateOf("g"), (FileState{"baba", kUser, kGroup, 0644, 2}));
+}
+
 // A signal while megabytes are written: the child reads a pipe that the test
 // has filled and holds open, so the write is under way when the signal comes.
 struct SignalCase {
@@ -320,8 +357,9 @@ TEST_P(SignalDuringLongWrite, OldOutputStaysAndNothingIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringLongWrite,
                          testing::Values(SignalCase{SIGINT, false}, SignalCase{SIGTERM, false},
-                                         SignalCase{SIGHUP, false}, SignalCase{SIGINT, true},
-                                         SignalCase{SIGTERM, true}));
+                                         SignalCase{SIGHUP, false}, SignalCase{SIGQUIT, false},
+                                         SignalCase{SIGINT, true}, SignalCase{SIGTERM, true},
+                                         SignalCase{SIGQUIT, true}));
 
 // The window program with its standard descriptors closed: /dev/null holds
 // their places before any file (the work file, an output) is opened.

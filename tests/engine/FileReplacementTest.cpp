@@ -1,13 +1,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "Privileges.h"
 #include "RecodeRun.h"
 #include "SignalCleanup.h"
+#include "SmallDisk.h"
 #include "TempDir.h"
 #include "TempFile.h"
 #include "UserHome.h"
@@ -104,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }, kUser, "shared/f", "", "shared/f", {"new", 0, 0, 0666, 1}},
             WriteCase{"OwnerThatCannotBeKeptStays", [] { MakeFile("f", "old", 0, 0, 0666); }, kUser, "f", "", "f", {"new", 0, 0, 0666, 1}},
             WriteCase{"GroupThatCannotBeKeptStays", [] { MakeFile("f", "old", kUser, 0, 0664); }, kUser, "f", "", "f", {"new", kUser, 0, 0664, 1}},
+            WriteCase{"OwnSetIdFileKeepsItsBits", [] { MakeFile("tool", "old", kUser, kGroup, 06755); }, kUser, "tool", "", "tool", {"new", kUser, kGroup, 06755, 1}},
             WriteCase{"SetUserIdIsNotKeptForAnotherOwner", [] { MakeFile("tool", "old", 0, 0, 04757); }, kUser, "tool", "", "tool", {"new", 0, 0, 0757, 1}},
             WriteCase{"RootKeepsTheUsersOwnerAndGroup", [] { MakeFile("f", "old", kUser, kGroup, 0666); }, 0, "f", "", "f", {"new", kUser, kGroup, 0666, 1}},
             WriteCase{"RootKeepsTheUsersSetUserIdFile", [] { MakeFile("tool", "old", kUser, kGroup, 04757); }, 0, "tool", "", "tool", {"new", kUser, kGroup, 04757, 1}},
@@ -178,12 +183,12 @@ TEST_F(FileWriting, UnnamedFileHasNoNameWhileWritten) {
   EXPECT_EQ(ReadFileBytes("f"), "new");
 }
 
-TEST_F(FileWriting, WritingIntoTheFileWaitsForAnotherWritersLock) {
+TEST_F(FileWriting, RulesThatMayWaitWaitForAnotherWritersLock) {
   MakeFile("f", "old", 0, 0, 0644);
   fs::create_hard_link("f", "g");
   const int holder = ::open("f", O_RDONLY);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-  FileReplacement file("f");
+  FileReplacement file("f", {.syncToDisk = false, .mayWriteToPipe = true, .mayWaitForLock = true});
   file.Write(Bytes("new content"));
   std::thread writer([&] { file.Commit(); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -192,6 +197,35 @@ TEST_F(FileWriting, WritingIntoTheFileWaitsForAnotherWritersLock) {
   writer.join();
   ::close(holder);
   EXPECT_EQ(ReadFileBytes("f"), "new content");
+}
+
+// The window's rules, and its run: a file another program holds locked is
+// refused at once.
+TEST_F(FileWriting, WindowRulesRefuseALockedFileWithoutWaiting) {
+  MakeFile("f", "old", 0, 0, 0644);
+  fs::create_hard_link("f", "g");
+  const int holder = ::open("f", O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  // Should the write wait, the lock is let go after a while, so the test ends.
+  std::promise<void> written;
+  std::thread watchdog([&holder, finished = written.get_future()] {
+    finished.wait_for(std::chrono::seconds(10));
+    ::flock(holder, LOCK_UN);
+  });
+  EXPECT_EQ(Replace("f", "new"), "File access denied");
+  FakeHost host;
+  host.editor = "text";
+  host.output = "f";
+  try {
+    RecodeEditorText(host, *std::make_unique<SubstitutionTable>());
+    ADD_FAILURE() << "the run wrote a locked file";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "File access denied");
+  }
+  written.set_value();
+  watchdog.join();
+  ::close(holder);
+  EXPECT_EQ(StateOf("g"), (FileState{"old", 0, 0, 0644, 2}));
 }
 
 TEST_F(FileWriting, PipeIsWrittenWhenTheRulesAllowIt) {
@@ -277,6 +311,79 @@ TEST_F(DiskSyncSeam, FailedFlushKeepsTheOldFile) {
   EXPECT_EQ(ReadFileBytes("f"), "old");
 }
 
+// A file system that reserves no room ahead, as ext2 has no fallocate.
+int NoReservation(int, off_t) {
+  errno = EOPNOTSUPP;
+  return -1;
+}
+
+class WithoutReservation : public FileWriting {
+ protected:
+  void SetUp() override {
+    FileWriting::SetUp();
+    previous_ = ReplaceReserveFunction(NoReservation);
+  }
+  void TearDown() override {
+    ReplaceReserveFunction(previous_);
+    FileWriting::TearDown();
+  }
+  ReserveFunction previous_ = nullptr;
+};
+
+TEST_F(WithoutReservation, LongerAndShorterContentIsWrittenWhole) {
+  MakeFile("f", std::string(100000, 'o'), 0, 0, 0644);
+  fs::create_hard_link("f", "g");
+  for (const std::size_t size : {300000, 120000, 50000, 0}) {
+    const std::string content(size, static_cast<char>('a' + size % 26));
+    ASSERT_EQ(Replace("f", content), "") << size;
+    EXPECT_TRUE(ReadFileBytes("g") == content) << size;
+  }
+}
+
+// A disk that fills while the new content goes into the existing file: the
+// part beyond the old end is written first, so a full disk is met before an
+// old byte has changed.
+struct FullDiskCase {
+  const char* name;
+  bool ext2;  // a real ext2; else a tmpfs whose fallocate is turned off
+};
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDiskInPlace : public FileWriting, public testing::WithParamInterface<FullDiskCase> {
+ protected:
+  void TearDown() override {
+    if (previous_) ReplaceReserveFunction(previous_);
+    UnmountSmallDisk("small");
+    FileWriting::TearDown();
+  }
+  ReserveFunction previous_ = nullptr;
+};
+
+TEST_P(FullDiskInPlace, KeepsTheOldFile) {
+  if (GetParam().ext2) {
+    if (!MountSmallExt2Disk("small", 2048)) GTEST_SKIP() << "no ext2 image can be mounted here";
+  } else {
+    if (!MountSmallDisk("small", "2m")) GTEST_SKIP() << "no tmpfs mount here";
+    previous_ = ReplaceReserveFunction(NoReservation);
+  }
+  const std::string old(300000, 'o');
+  MakeFile("small/f", old, 0, 0, 0644);
+  fs::create_hard_link("small/f", "small/g");
+  EXPECT_EQ(Replace("small/f", std::string(1200000, 'n')), "Disk full");
+  const FileState state = StateOf("small/g");
+  EXPECT_TRUE(state == (FileState{old, 0, 0, 0644, 2}))
+      << state.bytes.size() << " bytes, " << std::count(state.bytes.begin(), state.bytes.end(), 'o')
+      << " of them old";
+  EXPECT_EQ(std::distance(fs::directory_iterator("small"), {}), 2) << "f and g only";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, FullDiskInPlace,
+                         testing::Values(FullDiskCase{"TmpfsWithoutFallocate", false},
+                                         FullDiskCase{"Ext2", true}),
+                         [](const testing::TestParamInfo<FullDiskCase>& info) {
+                           return info.param.name;
+                         });
+
 // A signal in the middle of a long write: the child has written megabytes and
 // waits for more input when the signal comes.
 enum class Writing { kBesideTheTarget, kIntoTheTarget, kWorkFile };
@@ -286,6 +393,11 @@ struct SignalCase {
 };
 void PrintTo(const SignalCase& c, std::ostream* os) {
   *os << strsignal(c.signal) << " " << static_cast<int>(c.writing);
+}
+
+void NoCoreFile() {
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
 }
 
 class SignalDuringWrite : public FileWriting, public testing::WithParamInterface<SignalCase> {};
@@ -298,6 +410,7 @@ TEST_P(SignalDuringWrite, RemovesTheTemporaryFileAndEndsByTheSignal) {
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t pid = fork();
   if (pid == 0) {
+    NoCoreFile();
     InstallSignalCleanup();
     TempFile::AllowUnnamed(false);
     std::optional<FileReplacement> file;
@@ -334,10 +447,92 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite,
                          testing::Values(SignalCase{SIGINT, Writing::kBesideTheTarget},
                                          SignalCase{SIGTERM, Writing::kBesideTheTarget},
                                          SignalCase{SIGHUP, Writing::kBesideTheTarget},
+                                         SignalCase{SIGQUIT, Writing::kBesideTheTarget},
+                                         SignalCase{SIGXFSZ, Writing::kBesideTheTarget},
                                          SignalCase{SIGTERM, Writing::kIntoTheTarget},
                                          SignalCase{SIGINT, Writing::kWorkFile},
                                          SignalCase{SIGTERM, Writing::kWorkFile},
-                                         SignalCase{SIGHUP, Writing::kWorkFile}));
+                                         SignalCase{SIGHUP, Writing::kWorkFile},
+                                         SignalCase{SIGQUIT, Writing::kWorkFile},
+                                         SignalCase{SIGXFSZ, Writing::kWorkFile}));
+
+// A file size limit met while writing: the kernel's SIGXFSZ ends the program,
+// and the named file in progress goes with it.
+TEST_F(FileWriting, FileSizeLimitLeavesNothing) {
+  MakeFile("out", "old", 0, 0, 0644);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    NoCoreFile();
+    InstallSignalCleanup();
+    TempFile::AllowUnnamed(false);
+    const rlimit limit{1 << 20, 1 << 20};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    FileReplacement file("out");
+    file.Write(Bytes(std::string(2 << 20, 'x')));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_EQ(ReadFileBytes("out"), "old");
+}
+
+// A program with a second thread gets a signal while the new content goes
+// into the existing file: whichever thread takes it, the copy ends first, and
+// then the signal ends the program.
+class SignalDuringCopyIntoTheFile : public FileWriting, public testing::WithParamInterface<int> {};
+
+TEST_P(SignalDuringCopyIntoTheFile, TheFileIsWhollyOldOrWhollyNew) {
+  const int signal = GetParam();
+  const std::string old(8 << 20, 'o');
+  const std::string next(12 << 20, 'n');
+  MakeFile("out", old, 0, 0, 0644);
+  fs::create_hard_link("out", "other");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    NoCoreFile();
+    InstallSignalCleanup();
+    TempFile::AllowUnnamed(false);
+    std::thread([] {
+      for (;;) ::pause();
+    }).detach();
+    FileReplacement file("out", {.syncToDisk = false});
+    file.Write(Bytes(next));
+    (void)!::write(ready[1], "r", 1);
+    file.Commit();
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  // The signal goes as soon as the file begins to change.
+  const int watched = ::open("out", O_RDONLY);
+  int status = 0;
+  bool ended = false;
+  for (struct stat st{}; !ended; ended = ::waitpid(pid, &status, WNOHANG) == pid) {
+    ::fstat(watched, &st);
+    if (st.st_size != static_cast<off_t>(old.size()) || ::pread(watched, &byte, 1, 0) != 1 ||
+        byte != 'o') {
+      break;
+    }
+  }
+  ::close(watched);
+  ASSERT_FALSE(ended) << "the child ended by itself: " << status;
+  ::kill(pid, signal);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+  const FileState state = StateOf("other");
+  EXPECT_TRUE(state.bytes == old || state.bytes == next)
+      << state.bytes.size() << " bytes, " << std::count(state.bytes.begin(), state.bytes.end(), 'o')
+      << " of them old";
+  EXPECT_EQ(state.links, 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringCopyIntoTheFile,
+                         testing::Values(SIGTERM, SIGINT, SIGQUIT));
 
 }  // namespace
 }  // namespace sorvel

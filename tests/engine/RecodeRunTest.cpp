@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <stdlib.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "Failure.h"
 #include "FakeHost.h"
 #include "RecodeRun.h"
+#include "SmallDisk.h"
 #include "TableBuilder.h"
 #include "TempDir.h"
 
@@ -187,16 +186,8 @@ TEST_F(RecodeRunTest, FailureAfterTheOutputKeepsTheNewCaption) {
   EXPECT_EQ(host_.editor, "x");
 }
 
-// A small file system of the test's own, where the machine allows mounting.
-bool MountSmallDisk(const char* folder) {
-  std::filesystem::create_directory(folder);
-  return unshare(CLONE_NEWNS) == 0 &&
-         mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         mount("tmpfs", folder, "tmpfs", 0, "size=64k") == 0;
-}
-
 TEST_F(RecodeRunTest, FullDiskKeepsTheEarlierOutputAndLeavesNothing) {
-  if (!MountSmallDisk("small")) GTEST_SKIP() << "no tmpfs mount here";
+  if (!MountSmallDisk("small", "64k")) GTEST_SKIP() << "no tmpfs mount here";
   WriteFileBytes("small/out.txt", "earlier");
   host_.editor = std::string(200 << 10, 'x');
   host_.output = "small/out.txt";
@@ -209,7 +200,7 @@ TEST_F(RecodeRunTest, FullDiskKeepsTheEarlierOutputAndLeavesNothing) {
   EXPECT_EQ(Run({}), "Stream write error");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("small"), {}), 1);
   setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
-  umount2("small", MNT_DETACH);
+  UnmountSmallDisk("small");
 }
 
 TEST_F(RecodeRunTest, MissingTemporaryFolderIsReported) {
