@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -251,18 +252,28 @@ int RecordSync(int fd) {
   return 0;
 }
 
+// A seam's function replaced while this lives.
+template <typename Function>
+class Replaced {
+ public:
+  Replaced(Function (*replace)(Function), Function with)
+      : replace_(replace), previous_(replace(with)) {}
+  ~Replaced() { replace_(previous_); }
+  Replaced(const Replaced&) = delete;
+  Replaced& operator=(const Replaced&) = delete;
+
+ private:
+  Function (*replace_)(Function);
+  Function previous_;
+};
+
 class DiskSyncSeam : public FileWriting {
  protected:
   void SetUp() override {
     FileWriting::SetUp();
     flushed.clear();
-    previous_ = ReplaceSyncFunction(RecordSync);
   }
-  void TearDown() override {
-    ReplaceSyncFunction(previous_);
-    FileWriting::TearDown();
-  }
-  SyncFunction previous_ = nullptr;
+  Replaced<SyncFunction> sync_{ReplaceSyncFunction, RecordSync};
 };
 
 TEST_F(DiskSyncSeam, RenameFlushesTheNewFileThenTheFolder) {
@@ -319,15 +330,7 @@ int NoReservation(int, off_t) {
 
 class WithoutReservation : public FileWriting {
  protected:
-  void SetUp() override {
-    FileWriting::SetUp();
-    previous_ = ReplaceReserveFunction(NoReservation);
-  }
-  void TearDown() override {
-    ReplaceReserveFunction(previous_);
-    FileWriting::TearDown();
-  }
-  ReserveFunction previous_ = nullptr;
+  Replaced<ReserveFunction> reserve_{ReplaceReserveFunction, NoReservation};
 };
 
 TEST_F(WithoutReservation, LongerAndShorterContentIsWrittenWhole) {
@@ -352,11 +355,10 @@ void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
 class FullDiskInPlace : public FileWriting, public testing::WithParamInterface<FullDiskCase> {
  protected:
   void TearDown() override {
-    if (previous_) ReplaceReserveFunction(previous_);
     UnmountSmallDisk("small");
     FileWriting::TearDown();
   }
-  ReserveFunction previous_ = nullptr;
+  std::optional<Replaced<ReserveFunction>> reserve_;
 };
 
 TEST_P(FullDiskInPlace, KeepsTheOldFile) {
@@ -364,7 +366,7 @@ TEST_P(FullDiskInPlace, KeepsTheOldFile) {
     if (!MountSmallExt2Disk("small", 2048)) GTEST_SKIP() << "no ext2 image can be mounted here";
   } else {
     if (!MountSmallDisk("small", "2m")) GTEST_SKIP() << "no tmpfs mount here";
-    previous_ = ReplaceReserveFunction(NoReservation);
+    reserve_.emplace(ReplaceReserveFunction, NoReservation);
   }
   const std::string old(300000, 'o');
   MakeFile("small/f", old, 0, 0, 0644);
@@ -395,9 +397,21 @@ void PrintTo(const SignalCase& c, std::ostream* os) {
   *os << strsignal(c.signal) << " " << static_cast<int>(c.writing);
 }
 
-void NoCoreFile() {
+// A child that writes and is ended by a signal: named temporary files, the
+// cleanup in place, no core file.
+void PrepareSignalledChild() {
   const rlimit none{0, 0};
   ::setrlimit(RLIMIT_CORE, &none);
+  InstallSignalCleanup();
+  TempFile::AllowUnnamed(false);
+}
+
+// The parent's side of the child's "ready" pipe.
+void WaitUntilReady(int ready[2]) {
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
 }
 
 class SignalDuringWrite : public FileWriting, public testing::WithParamInterface<SignalCase> {};
@@ -410,9 +424,7 @@ TEST_P(SignalDuringWrite, RemovesTheTemporaryFileAndEndsByTheSignal) {
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t pid = fork();
   if (pid == 0) {
-    NoCoreFile();
-    InstallSignalCleanup();
-    TempFile::AllowUnnamed(false);
+    PrepareSignalledChild();
     std::optional<FileReplacement> file;
     std::optional<WorkFile> work;
     if (c.writing == Writing::kWorkFile) {
@@ -431,10 +443,7 @@ TEST_P(SignalDuringWrite, RemovesTheTemporaryFileAndEndsByTheSignal) {
     (void)!::write(ready[1], "r", 1);
     for (;;) ::pause();
   }
-  ::close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ::close(ready[0]);
+  WaitUntilReady(ready);
   EXPECT_EQ(LeftBehind(dir_.path() / "home").size(), 1u) << "the write in progress has a name";
   ::kill(pid, c.signal);
   int status = 0;
@@ -462,9 +471,7 @@ TEST_F(FileWriting, FileSizeLimitLeavesNothing) {
   MakeFile("out", "old", 0, 0, 0644);
   const pid_t pid = fork();
   if (pid == 0) {
-    NoCoreFile();
-    InstallSignalCleanup();
-    TempFile::AllowUnnamed(false);
+    PrepareSignalledChild();
     const rlimit limit{1 << 20, 1 << 20};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     FileReplacement file("out");
@@ -492,9 +499,7 @@ TEST_P(SignalDuringCopyIntoTheFile, TheFileIsWhollyOldOrWhollyNew) {
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t pid = fork();
   if (pid == 0) {
-    NoCoreFile();
-    InstallSignalCleanup();
-    TempFile::AllowUnnamed(false);
+    PrepareSignalledChild();
     std::thread([] {
       for (;;) ::pause();
     }).detach();
@@ -504,11 +509,9 @@ TEST_P(SignalDuringCopyIntoTheFile, TheFileIsWhollyOldOrWhollyNew) {
     file.Commit();
     for (;;) ::pause();
   }
-  ::close(ready[1]);
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ::close(ready[0]);
+  WaitUntilReady(ready);
   // The signal goes as soon as the file begins to change.
+  char byte = 0;
   const int watched = ::open("out", O_RDONLY);
   int status = 0;
   bool ended = false;
