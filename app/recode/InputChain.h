@@ -45,8 +45,8 @@ class InputChain : public ByteSource {
   int fd_ = -1;
   std::uint64_t taken_ = 0;            // bytes of the stream read so far
   std::vector<std::uint64_t> starts_;  // where in the stream each opened input began
-  std::optional<struct stat>
-      output_;  // standard output, when it is a regular file the stream goes to
+  // Standard output, when the stream goes there and it is a regular file.
+  std::optional<struct stat> output_;
 };
 
 }  // namespace sorvel::recode
