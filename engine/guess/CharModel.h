@@ -21,7 +21,8 @@ struct TextScore {
 
 // Bigram costs over symbols: each Cyrillic letter (by case), common marks, and
 // classes (space, digit, Latin, other), plus what the letter two back adds
-// (a trigram over letters without case); one set per language. Made by
+// (a trigram over letters without case), and, for a word's third character,
+// what its start two letters back adds; one set per language. Made by
 // engine/guess/train_model.py; the build embeds the file.
 class CharModel {
  public:
@@ -38,6 +39,7 @@ class CharModel {
     std::string name;
     std::span<const std::uint8_t> pairs;    // [previous * symbols + next], eighths of a bit
     std::span<const std::uint8_t> triples;  // signed, [(first * letters + second) * letters + next]
+    std::span<const std::uint8_t> wordStarts;  // signed, as triples, where first starts a word
   };
   std::size_t symbols_ = 0;
   std::uint8_t space_ = 0;

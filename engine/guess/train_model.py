@@ -9,17 +9,23 @@ Latin letter, other. For each language the model holds the cost of every
 symbol after every symbol (a bigram), in eighths of a bit, smoothed towards
 the symbol's own frequency. On top of it, over letters without case (and one
 class for every other byte), what the letter two back adds: a trigram's cost
-less the bigram's, smoothed towards the bigram. The build embeds the file;
-nothing is read at run time.
+less the bigram's, smoothed towards the bigram. And for the third character
+of a word (a letter, or the word's end), what knowing that the word starts
+two letters back adds: the cost given the word's start less the trigram's,
+smoothed towards the trigram; so a capital that makes a word start oddly
+costs more than one that makes it start as words do. The build embeds the
+file; nothing is read at run time.
 
 File layout (all bytes):
-  "SGM3", symbol count K, language count L, the space symbol, the symbol of
+  "SGM4", symbol count K, language count L, the space symbol, the symbol of
   a space after a sentence's end, letter count F of the trigram, 3 reserved
   256 bytes: the symbol of each byte
   256 bytes: the trigram letter of each byte (F - 1 for every non-letter)
   K bytes: flags of each symbol (1 ends a sentence, 2 Cyrillic letter, 4 Latin)
   per language: 2 bytes of name, K*K costs (row: previous symbol),
-                F*F*F signed extra costs (first, second, next letter)
+                F*F*F signed extra costs (first, second, next letter),
+                F*F*F signed extra costs at a word's start (its first two
+                letters, then the next letter or F - 1 for its end)
 """
 import math
 import sys
@@ -121,6 +127,7 @@ def costs(pairs):
 
 FOLDED = len(LOWER) + 1  # the letters without case and one class for the rest
 TRIGRAM_WEIGHT = 5  # how many letter triples the bigram is worth in each context
+WORD_START_WEIGHT = 5  # how many word starts the trigram is worth in each context
 
 
 def folded_of_char(ch):
@@ -132,8 +139,12 @@ def byte_folded():
     return [folded_of_char(bytes([b]).decode("cp1251", errors="replace")) for b in range(256)]
 
 
-def trigram_extra(texts):
-    """Signed cost of the next letter given two, less its cost given one."""
+def signed_costs(values):
+    return bytes(max(-128, min(127, v)) & 0xFF for v in values)
+
+
+def trigram(texts):
+    """The trigram's probability of each letter given two, smoothed towards the bigram."""
     f = FOLDED
     triples = [0] * (f * f * f)
     pairs = [0] * (f * f)
@@ -151,29 +162,59 @@ def trigram_extra(texts):
     for b in range(f):
         row = sum(pairs[b * f:(b + 1) * f])
         bigram.append([(pairs[b * f + c] + f * background[c]) / (row + f) for c in range(f)])
-    extra = []
+    probability = []
     for a in range(f):
         for b in range(f):
             context = sum(triples[(a * f + b) * f:(a * f + b + 1) * f])
             for c in range(f):
                 p = (triples[(a * f + b) * f + c] + TRIGRAM_WEIGHT * bigram[b][c]) / (context + TRIGRAM_WEIGHT)
-                value = round((math.log2(bigram[b][c]) - math.log2(p)) * 8)
-                extra.append(max(-128, min(127, value)) & 0xFF)
-    return bytes(extra)
+                probability.append(p)
+    return bigram, probability
+
+
+def trigram_extra(bigram, probability):
+    """Signed cost of the next letter given two, less its cost given one."""
+    f = FOLDED
+    return signed_costs(round((math.log2(bigram[i // f % f][i % f]) - math.log2(p)) * 8)
+                        for i, p in enumerate(probability))
+
+
+def word_start_extra(texts, probability):
+    """Signed cost of a word's third character given that the word starts with
+    the two letters before it, less the trigram's cost of it."""
+    f = FOLDED
+    starts = [0] * (f * f * f)
+    for text in texts:
+        letters = [f - 1] + [folded_of_char(ch) for ch in text] + [f - 1]
+        for i in range(1, len(letters) - 2):
+            if letters[i - 1] == f - 1 and letters[i] != f - 1 and letters[i + 1] != f - 1:
+                starts[(letters[i] * f + letters[i + 1]) * f + letters[i + 2]] += 1
+    extra = [0] * (f * f * f)
+    for context in range(f * f):
+        row = starts[context * f:(context + 1) * f]
+        if not any(row):
+            continue  # no word starts so: the trigram alone
+        for c in range(f):
+            base = probability[context * f + c]
+            p = (row[c] + WORD_START_WEIGHT * base) / (sum(row) + WORD_START_WEIGHT)
+            extra[context * f + c] = round((math.log2(base) - math.log2(p)) * 8)
+    return signed_costs(extra)
 
 
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent / "cyrillic.model"
     russian = [text for text, held_out in corpus.russian_sayings() if not held_out]
     ukrainian = list(corpus.ukrainian_messages())
-    blob = bytearray(b"SGM3" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
+    blob = bytearray(b"SGM4" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
     blob += bytes(byte_symbols()) + bytes(byte_folded()) + bytes(symbol_flags())
     for name, texts in (("ru", russian), ("uk", ukrainian)):
         pairs, chars = count(texts)
         blob += name.encode()
         for row in costs(pairs):
             blob += bytes(row)
-        blob += trigram_extra(texts)
+        bigram, probability = trigram(texts)
+        blob += trigram_extra(bigram, probability)
+        blob += word_start_extra(texts, probability)
         print(f"{name}: {len(texts)} texts, {chars} characters", file=sys.stderr)
     out.write_bytes(bytes(blob))
     print(f"wrote {out}: {len(blob)} bytes", file=sys.stderr)

@@ -60,6 +60,18 @@ TEST_F(TableGuessTest, RanksTheRightTableFirstForEachEncoding) {
   }
 }
 
+// Mac Cyrillic and Windows-1251 share their small letters, so the readings
+// differ in the capitals alone ("Деньги" against "Ченьги"): how words start
+// tells them apart.
+TEST_F(TableGuessTest, TellsMacCapitalsByHowWordsStart) {
+  for (const char* words : {"Деньги", "Девственность излечима. Д"}) {
+    const auto ranked =
+        GuessTables(Bytes(EncodeAs(words, "MACCYRILLIC")), true, tables_->named(), 1);
+    EXPECT_EQ(ranked[0].result, EncodeAs(words, "CP1251")) << words;
+    EXPECT_TRUE(Named(ranked[0], "mac-cyrillic_to_cp1251")) << words;
+  }
+}
+
 // KOI8-R bytes that were run through the ISO-8859-5 table once: only a pair
 // of tables undoes it, so depth 1 cannot and depth 2 does.
 TEST_F(TableGuessTest, DepthTwoUndoesATextRunThroughAWrongTable) {
