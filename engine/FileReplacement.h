@@ -21,9 +21,8 @@ struct WriteRules {
   // otherwise it is refused, so that a window never waits for a reader.
   bool mayWriteToPipe = false;
   // Another program's lock on a file written in place is waited for, as other
-  // command-line tools wait; otherwise the file is refused at once. A caller
-  // that may wait for a pipe's reader may wait for the lock too.
-  bool mayWaitForLock = mayWriteToPipe;
+  // command-line tools wait; otherwise the file is refused at once.
+  bool mayWaitForLock = false;
 };
 
 // Writes the file a user names, as a direct write would be allowed to, with

@@ -80,7 +80,8 @@ void ConvertStream(InputChain& chain, ByteSource& input, const std::vector<std::
   // place, and then the old file is the only copy of the data until the new one
   // is on the disk.
   const bool outputIsAnInput = IsOneOf(inputs, output);
-  const WriteRules rules{.syncToDisk = outputIsAnInput, .mayWriteToPipe = true};
+  const WriteRules rules{
+      .syncToDisk = outputIsAnInput, .mayWriteToPipe = true, .mayWaitForLock = true};
   std::unique_ptr<FileReplacement> file;
   AboutFile(output, [&] { file = std::make_unique<FileReplacement>(output, rules); });
   NamedSink sink(*file, output);
