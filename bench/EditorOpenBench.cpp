@@ -123,36 +123,26 @@ void BM_AnswerAfterRun(benchmark::State& state) {
 
 constexpr std::int64_t kMiB = 1 << 20;
 
+void Measured(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"bytes", "line"})->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (std::int64_t size : {kMiB, 16 * kMiB})
     for (std::int64_t line : {80, 0}) b->Args({size, line});
+  Measured(b);
 }
 
-BENCHMARK(BM_Open)
-    ->Apply(Sizes)
-    ->ArgNames({"bytes", "line"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_Run)
-    ->Apply(Sizes)
-    ->ArgNames({"bytes", "line"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_RunWithoutDiskWait)
-    ->Args({16 * kMiB, 80})
-    ->ArgNames({"bytes", "line"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_AnswerAfterOpen)
-    ->Apply(Sizes)
-    ->ArgNames({"bytes", "line"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_AnswerAfterRun)
-    ->Apply(Sizes)
-    ->ArgNames({"bytes", "line"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+void LargeShortLines(benchmark::internal::Benchmark* b) {
+  b->Args({16 * kMiB, 80});
+  Measured(b);
+}
+
+BENCHMARK(BM_Open)->Apply(Sizes);
+BENCHMARK(BM_Run)->Apply(Sizes);
+BENCHMARK(BM_RunWithoutDiskWait)->Apply(LargeShortLines);
+BENCHMARK(BM_AnswerAfterOpen)->Apply(Sizes);
+BENCHMARK(BM_AnswerAfterRun)->Apply(Sizes);
 
 }  // namespace
 
