@@ -111,20 +111,56 @@ TEST_F(TableGuessTest, AutoRefusesWhatIsNotClearlyCyrillic) {
   std::string noise(400, '\0');
   for (char& c : noise) c = static_cast<char>(random() % 255 + 1);
   std::replace(noise.begin(), noise.end(), '\x1a', '\x1b');
+  const char* const notCyrillic = "no result is Cyrillic text";
+  const char* const notProse = "no result reads as Russian or Ukrainian text";
   const struct {
     const char* what;
     std::string input;
+    const char* refusal;
   } cases[] = {
-      {"Latin prose", "The quick brown fox jumps over the lazy dog, and then it rests."},
-      {"random bytes", noise},
-      {"empty", ""},
-      {"one letter", EncodeAs("ж", "CP1251")},
+      {"Latin prose", "The quick brown fox jumps over the lazy dog, and then it rests.",
+       notCyrillic},
+      {"random bytes", noise, notProse},
+      {"empty", "", "the input is empty"},
+      {"one letter", EncodeAs("ж", "CP1251"), notProse},
   };
   for (const auto& c : cases) {
     const auto ranked = GuessTables(Bytes(c.input), true, tables_->named(), 1);
     const AutoChoice choice = ChooseAutomatically(ranked);
     EXPECT_FALSE(choice.guess.has_value()) << c.what;
     EXPECT_FALSE(choice.refusal.empty()) << c.what;
+    EXPECT_EQ(choice.refusal, c.refusal) << c.what;
+  }
+}
+
+// Two readings that both pass as Cyrillic prose: the better is taken only when
+// it leads the second by the margin.
+TEST(AutoChoice, TakesTheBestOnlyByTheMargin) {
+  const auto reading = [](const char* name, double score) {
+    Guess guess;
+    guess.names = {name};
+    guess.score = score;
+    guess.text.bytes = 100;
+    guess.text.bits = 4.0 * 100;
+    guess.text.cyrillicLetters = 80;
+    guess.text.latinLetters = 0;
+    return guess;
+  };
+  const double best = 400;
+  const struct {
+    double lead;
+    bool taken;
+  } cases[] = {{kAutoMinMarginBits - 0.25, false}, {kAutoMinMarginBits + 0.25, true}};
+  for (const auto& c : cases) {
+    const AutoChoice choice =
+        ChooseAutomatically({reading("a", best), reading("b", best - c.lead)});
+    EXPECT_EQ(choice.guess.has_value(), c.taken) << c.lead;
+    if (c.taken) {
+      EXPECT_EQ(*choice.guess, 0u);
+      EXPECT_EQ(choice.refusal, "");
+    } else {
+      EXPECT_EQ(choice.refusal, "\"a\" and \"b\" read about equally well");
+    }
   }
 }
 
