@@ -135,11 +135,8 @@ void StreamRecoder::Feed(std::span<const std::uint8_t> block, std::string& out) 
 }
 
 std::span<const std::uint8_t> StreamRecoder::FeedInPlace(std::span<std::uint8_t> block) {
-  if (ended_) return {};
-  const ByteMap::Mapped mapped = map_.MapUntil(block, block.data(), kEndOfContent);
-  ended_ = mapped.read < block.size();
-  taken_ += mapped.read;
-  return block.first(mapped.read);
+  // A 1:1 image is as long as what was read.
+  return block.first(FeedInto(block, block.data()));
 }
 
 }  // namespace sorvel

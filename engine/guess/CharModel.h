@@ -31,8 +31,6 @@ class CharModel {
   static const CharModel& Embedded();
 
   TextScore Score(std::span<const std::uint8_t> text) const;
-  std::size_t SymbolCount() const { return symbols_; }
-  std::size_t LanguageCount() const { return languages_.size(); }
 
  private:
   struct Language {
