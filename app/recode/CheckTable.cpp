@@ -59,8 +59,7 @@ class Findings {
 };
 
 void CheckHead(const ToolTable& t, Findings& findings) {
-  if (t.head.lfAlone) findings.Add(t.name, LfAloneText());
-  if (t.overCapacityCount != 0) findings.Add(t.name, OverCapacityText(t.overCapacityCount));
+  for (const std::string& text : HeadFindings(t)) findings.Add(t.name, text);
 }
 
 void CheckPairs(const ToolTable& t, Findings& findings) {

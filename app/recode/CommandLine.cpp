@@ -15,8 +15,8 @@ void UsageError(const std::string& text) {
 }
 
 // One action a run: a second one is wrong usage.
-bool SetMode(Options& options, Mode mode, const char* option, const char*& modeOption) {
-  if (modeOption != nullptr && options.mode != mode) {
+bool SetMode(Options& options, Mode mode, const std::string& option, std::string& modeOption) {
+  if (!modeOption.empty() && options.mode != mode) {
     UsageError(std::string("options '") + modeOption + "' and '" + option + "' cannot be combined");
     return false;
   }
@@ -34,19 +34,13 @@ bool Consistent(const Options& options, bool outputGiven) {
         "options '--depth' and '--utf8' apply to '--guess' (and '--depth' to '--auto') only");
     return false;
   }
-  if (options.mode == Mode::kGuess && outputGiven) {
-    UsageError("option '--output' applies to a conversion only");
+  if (options.mode != Mode::kRecode && !guessing && !options.inputs.empty()) {
+    UsageError("extra operand '" + options.inputs.front() + "'");
     return false;
   }
-  if (options.mode != Mode::kRecode && !guessing) {
-    if (!options.inputs.empty()) {
-      UsageError("extra operand '" + options.inputs.front() + "'");
-      return false;
-    }
-    if (outputGiven) {
-      UsageError("option '--output' applies to a conversion only");
-      return false;
-    }
+  if (outputGiven && options.mode != Mode::kRecode && options.mode != Mode::kAuto) {
+    UsageError("option '--output' applies to a conversion only");
+    return false;
   }
   if (options.reverse && options.mode != Mode::kCheckTable) {
     UsageError("option '--reverse' applies to '--check-table' only");
@@ -58,20 +52,23 @@ bool Consistent(const Options& options, bool outputGiven) {
 }  // namespace
 
 std::optional<Options> ParseCommandLine(int argc, char** argv) {
-  enum { kShowTable = 256, kListTables, kCheckTable, kReverse, kGuess, kAuto, kDepth, kUtf8 };
-  static const option longOptions[] = {{"table", required_argument, nullptr, 't'},
-                                       {"output", required_argument, nullptr, 'o'},
-                                       {"show-table", no_argument, nullptr, kShowTable},
-                                       {"list-tables", no_argument, nullptr, kListTables},
-                                       {"check-table", no_argument, nullptr, kCheckTable},
-                                       {"reverse", required_argument, nullptr, kReverse},
-                                       {"guess", no_argument, nullptr, kGuess},
-                                       {"auto", no_argument, nullptr, kAuto},
-                                       {"depth", required_argument, nullptr, kDepth},
-                                       {"utf8", no_argument, nullptr, kUtf8},
-                                       {"help", no_argument, nullptr, 'h'},
-                                       {"version", no_argument, nullptr, 'V'},
-                                       {nullptr, 0, nullptr, 0}};
+  // An action option's code is kModeBase plus its mode.
+  enum { kReverse = 256, kDepth, kUtf8, kModeBase = 512 };
+  const auto modeCode = [](Mode mode) { return kModeBase + static_cast<int>(mode); };
+  static const option longOptions[] = {
+      {"table", required_argument, nullptr, 't'},
+      {"output", required_argument, nullptr, 'o'},
+      {"show-table", no_argument, nullptr, modeCode(Mode::kShowTable)},
+      {"list-tables", no_argument, nullptr, modeCode(Mode::kListTables)},
+      {"check-table", no_argument, nullptr, modeCode(Mode::kCheckTable)},
+      {"reverse", required_argument, nullptr, kReverse},
+      {"guess", no_argument, nullptr, modeCode(Mode::kGuess)},
+      {"auto", no_argument, nullptr, modeCode(Mode::kAuto)},
+      {"depth", required_argument, nullptr, kDepth},
+      {"utf8", no_argument, nullptr, kUtf8},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0}};
   // getopt names the program by argv[0]; the messages name it as users type it.
   std::vector<char*> args(argv, argv + argc);
   std::string program = kProgram;
@@ -81,11 +78,19 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
 
   Options options;
   bool outputGiven = false;
-  const char* modeOption = nullptr;
+  std::string modeOption;
   optind = 0;  // a full restart of getopt's scan
   opterr = 1;
+  int index = 0;
   for (int c;
-       (c = getopt_long(argc > 0 ? argc : 1, args.data(), "t:o:hV", longOptions, nullptr)) != -1;) {
+       (c = getopt_long(argc > 0 ? argc : 1, args.data(), "t:o:hV", longOptions, &index)) != -1;) {
+    if (c >= kModeBase) {
+      if (!SetMode(options, static_cast<Mode>(c - kModeBase),
+                   std::string("--") + longOptions[index].name, modeOption)) {
+        return std::nullopt;
+      }
+      continue;
+    }
     bool ok = true;
     switch (c) {
       case 't':
@@ -96,23 +101,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
         options.output = optarg;
         outputGiven = true;
         break;
-      case kShowTable:
-        ok = SetMode(options, Mode::kShowTable, "--show-table", modeOption);
-        break;
-      case kListTables:
-        ok = SetMode(options, Mode::kListTables, "--list-tables", modeOption);
-        break;
-      case kCheckTable:
-        ok = SetMode(options, Mode::kCheckTable, "--check-table", modeOption);
-        break;
       case kReverse:
         options.reverse = optarg;
-        break;
-      case kGuess:
-        ok = SetMode(options, Mode::kGuess, "--guess", modeOption);
-        break;
-      case kAuto:
-        ok = SetMode(options, Mode::kAuto, "--auto", modeOption);
         break;
       case kDepth:
         ok = std::string(optarg) == "1" || std::string(optarg) == "2";

@@ -23,19 +23,22 @@ ToolTable LoadToolTable(const std::string& table) {
   return loaded;
 }
 
-std::string LfAloneText() {
-  return "its count line ends with LF alone; table lines must end with CR LF, "
-         "so its pairs are not read as written";
-}
-
-std::string OverCapacityText(std::int64_t count) {
-  return "the count is " + std::to_string(count) + "; only the first " +
-         std::to_string(kTableCapacity) + " pairs are used";
+std::vector<std::string> HeadFindings(const ToolTable& table) {
+  std::vector<std::string> findings;
+  if (table.head.lfAlone) {
+    findings.push_back(
+        "its count line ends with LF alone; table lines must end with CR LF, "
+        "so its pairs are not read as written");
+  }
+  if (table.overCapacityCount != 0) {
+    findings.push_back("the count is " + std::to_string(table.overCapacityCount) +
+                       "; only the first " + std::to_string(kTableCapacity) + " pairs are used");
+  }
+  return findings;
 }
 
 void WarnAboutTable(const ToolTable& table) {
-  if (table.head.lfAlone) Warn(table.name, LfAloneText());
-  if (table.overCapacityCount != 0) Warn(table.name, OverCapacityText(table.overCapacityCount));
+  for (const std::string& text : HeadFindings(table)) Warn(table.name, text);
 }
 
 }  // namespace sorvel::recode

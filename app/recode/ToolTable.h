@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SubstitutionTable.h"
 #include "TableHead.h"
@@ -21,11 +22,10 @@ struct ToolTable {
 // count above the capacity is no failure here: the first pairs are loaded.
 ToolTable LoadToolTable(const std::string& table);
 
-// The warnings on standard error for what loads other than it looks.
-void WarnAboutTable(const ToolTable& table);
+// What in the table's head makes it load other than it looks, one text each.
+std::vector<std::string> HeadFindings(const ToolTable& table);
 
-// The texts of those findings.
-std::string LfAloneText();
-std::string OverCapacityText(std::int64_t count);
+// Those findings as warnings on standard error.
+void WarnAboutTable(const ToolTable& table);
 
 }  // namespace sorvel::recode

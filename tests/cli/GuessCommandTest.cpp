@@ -1,29 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Charsets.h"
 #include "TempDir.h"
+#include "ToolRunner.h"
 
 namespace {
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs sorvel-recode through the shell in the current folder; `args` are
-// shell words, with "<in.txt" and the like where a test needs them.
-ToolRun Tool(const std::string& args) {
-  const std::string command = std::string(SORVEL_RECODE) + " " + args + " >stdout 2>stderr";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes("stdout"),
-          ReadFileBytes("stderr")};
-}
 
 struct Line {
   std::string names, score, text;
@@ -64,7 +48,7 @@ class GuessRanking : public testing::TestWithParam<RankCase> {
 TEST_P(GuessRanking, TopLineIsTheTableThatMakesItWindows1251) {
   const RankCase& c = GetParam();
   WriteFileBytes("in.txt", EncodeAs(c.utf8, c.charset) + "\r\nsecond line\r\n");
-  const ToolRun run = Tool("--guess in.txt");
+  const ToolResult run = RunTool({"--guess", "in.txt"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const auto lines = Lines(run.out);
@@ -98,10 +82,10 @@ class GuessCommand : public testing::Test {
 // pair that undoes it; depth 1 shows no chain.
 TEST_F(GuessCommand, DepthTwoFindsTheChain) {
   WriteFileBytes("koi.txt", EncodeAs(kRussian, "KOI8-R"));
-  ASSERT_EQ(Tool("-t iso-8859-5_to_cp1251 -o garbled.txt koi.txt").status, 0);
-  const auto single = Lines(Tool("--guess garbled.txt").out);
+  ASSERT_EQ(RunTool({"-t", "iso-8859-5_to_cp1251", "-o", "garbled.txt", "koi.txt"}).status, 0);
+  const auto single = Lines(RunTool({"--guess", "garbled.txt"}).out);
   for (const Line& line : single) EXPECT_EQ(line.names.find(','), std::string::npos);
-  const ToolRun run = Tool("--guess --depth 2 garbled.txt");
+  const ToolResult run = RunTool({"--guess", "--depth", "2", "garbled.txt"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto lines = Lines(run.out);
   ASSERT_FALSE(lines.empty());
@@ -123,7 +107,7 @@ TEST_F(GuessCommand, UserTablesAreCandidates) {
     if (static_cast<unsigned char>(c) >= 0xC0) c = static_cast<char>(c ^ 0x20);
   }
   WriteFileBytes("in.txt", swapped);
-  const auto lines = Lines(Tool("--guess -t ./swap.txt in.txt").out);
+  const auto lines = Lines(RunTool({"--guess", "-t", "./swap.txt", "in.txt"}).out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].names, "./swap.txt");
   EXPECT_EQ(lines[0].text, EncodeAs(kRussian, "CP1251"));
@@ -131,7 +115,7 @@ TEST_F(GuessCommand, UserTablesAreCandidates) {
 
 TEST_F(GuessCommand, Utf8ShowsTheLinesForATerminal) {
   WriteFileBytes("in.txt", EncodeAs(kRussian, "CP866") + "\x01");
-  const auto lines = Lines(Tool("--guess --utf8 in.txt").out);
+  const auto lines = Lines(RunTool({"--guess", "--utf8", "in.txt"}).out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0].text, std::string(kRussian) + "\xEF\xBF\xBD");  // a control byte is U+FFFD
 }
@@ -142,13 +126,24 @@ TEST_F(GuessCommand, AutoConvertsWithTheBestAndNamesIt) {
   std::string russian;
   while (russian.size() < (300u << 10)) russian += std::string(kRussian) + ".\r\n";
   WriteFileBytes("in.txt", EncodeAs(russian, "CP866"));
-  const ToolRun toFile = Tool("--auto -o out.txt in.txt");
+  const ToolResult toFile = RunTool({"--auto", "-o", "out.txt", "in.txt"});
   ASSERT_EQ(toFile.status, 0) << toFile.err;
   EXPECT_EQ(toFile.err, "sorvel-recode: converting with \"cp866_to_cp1251\"\n");
   EXPECT_EQ(ReadFileBytes("out.txt"), EncodeAs(russian, "CP1251"));
-  const ToolRun piped = Tool("--auto <in.txt");
+  const ToolResult piped = RunTool({"--auto"}, "", Streams{.stdinPath = "in.txt"});
   ASSERT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(piped.out, EncodeAs(russian, "CP1251"));
+}
+
+// Text that is already Windows-1251 goes through unchanged, and the tool says
+// that it used no table.
+TEST_F(GuessCommand, AutoLeavesWindows1251AsItIs) {
+  const std::string text = EncodeAs(std::string(kRussian) + ".\r\n", "CP1251");
+  WriteFileBytes("in.txt", text);
+  const ToolResult run = RunTool({"--auto", "in.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, text);
+  EXPECT_EQ(run.err, "sorvel-recode: converting with no table (\"-\")\n");
 }
 
 // Several inputs are one stream; a byte 26 in the part the guess reads still
@@ -156,7 +151,7 @@ TEST_F(GuessCommand, AutoConvertsWithTheBestAndNamesIt) {
 TEST_F(GuessCommand, AutoKeepsTheByte26RuleAcrossInputs) {
   WriteFileBytes("a.txt", EncodeAs(kRussian, "CP866") + "\r\n");
   WriteFileBytes("b.txt", EncodeAs("Вторая", "CP866") + "\x1a" + EncodeAs(" строка", "CP866"));
-  const ToolRun run = Tool("--auto a.txt b.txt");
+  const ToolResult run = RunTool({"--auto", "a.txt", "b.txt"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, EncodeAs(std::string(kRussian) + "\r\nВторая", "CP1251"));
   EXPECT_EQ(run.err,
@@ -167,8 +162,8 @@ TEST_F(GuessCommand, AutoKeepsTheByte26RuleAcrossInputs) {
 
 TEST_F(GuessCommand, AutoRunsAChain) {
   WriteFileBytes("koi.txt", EncodeAs(kRussian, "KOI8-R"));
-  ASSERT_EQ(Tool("-t iso-8859-5_to_cp1251 -o garbled.txt koi.txt").status, 0);
-  const ToolRun run = Tool("--auto --depth 2 garbled.txt");
+  ASSERT_EQ(RunTool({"-t", "iso-8859-5_to_cp1251", "-o", "garbled.txt", "koi.txt"}).status, 0);
+  const ToolResult run = RunTool({"--auto", "--depth", "2", "garbled.txt"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, EncodeAs(kRussian, "CP1251"));
   EXPECT_EQ(run.err, "sorvel-recode: converting with \"cp1251_to_iso-8859-5,koi8-r_to_cp1251\"\n");
@@ -190,25 +185,30 @@ TEST_F(GuessCommand, AutoRefusesWhatIsNotClearlyCyrillic) {
   };
   for (const auto& c : cases) {
     WriteFileBytes("in.txt", c.input);
-    const ToolRun run = Tool("--auto -o out.txt in.txt");
+    const ToolResult run = RunTool({"--auto", "-o", "out.txt", "in.txt"});
     EXPECT_EQ(run.status, 1) << c.what;
     const std::string refusal = "sorvel-recode: no table chosen: ";
     EXPECT_EQ(run.err.substr(0, c.reason ? std::string::npos : refusal.size()),
               refusal + (c.reason ? std::string(c.reason) + "\n" : ""))
         << c.what;
     EXPECT_FALSE(FileExists("out.txt")) << c.what;
-    const ToolRun toStdout = Tool("--auto in.txt");
+    const ToolResult toStdout = RunTool({"--auto", "in.txt"});
     EXPECT_EQ(toStdout.status, 1) << c.what;
     EXPECT_EQ(toStdout.out, "") << c.what;
   }
 }
 
 TEST_F(GuessCommand, WrongUsageIsStatusTwo) {
-  for (const char* args : {"--guess --depth 3", "--utf8 in.txt", "--depth 2 in.txt",
-                           "--guess -o out.txt", "--guess --auto"}) {
-    const ToolRun run = Tool(args);
-    EXPECT_EQ(run.status, 2) << args;
-    EXPECT_NE(run.err.find("Try 'sorvel-recode --help'"), std::string::npos) << args;
+  const std::vector<std::vector<std::string>> wrong = {{"--guess", "--depth", "3"},
+                                                       {"--utf8", "in.txt"},
+                                                       {"--depth", "2", "in.txt"},
+                                                       {"--guess", "-o", "out.txt"},
+                                                       {"--guess", "--auto"}};
+  for (const std::vector<std::string>& args : wrong) {
+    const ToolResult run = RunTool(args);
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+    EXPECT_NE(run.err.find("Try 'sorvel-recode --help'"), std::string::npos)
+        << testing::PrintToString(args);
   }
 }
 
