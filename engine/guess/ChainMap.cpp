@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TableTextReader.h"
+#include "kernels/MapKernel.h"
 
 namespace sorvel {
 
@@ -37,16 +38,17 @@ void ChainMap::Then(const ByteMap& map) {
 }
 
 void ChainMap::Apply(std::span<const std::uint8_t> input, std::string& out) const {
-  const auto stop = std::find(input.begin(), input.end(), kEndOfContent);
-  input = input.first(static_cast<std::size_t>(stop - input.begin()));
   if (oneToOne_) {
     const std::size_t at = out.size();
     out.resize(at + input.size());
-    std::transform(input.begin(), input.end(), out.begin() + static_cast<std::ptrdiff_t>(at),
-                   [this](std::uint8_t b) { return static_cast<char>(lut_[b]); });
+    const std::size_t read = BestMapKernel().mapUntil(
+        lut_.data(), input.data(), reinterpret_cast<std::uint8_t*>(out.data() + at), input.size(),
+        kEndOfContent);
+    out.resize(at + read);
     return;
   }
-  for (const std::uint8_t b : input) {
+  const auto stop = std::find(input.begin(), input.end(), kEndOfContent);
+  for (const std::uint8_t b : input.first(static_cast<std::size_t>(stop - input.begin()))) {
     out += images_[b];
     if (ends_[b]) return;
   }
