@@ -70,10 +70,6 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   }
 }
 
-void RemoveFile(const std::string& path) {
-  if (::unlink(path.c_str()) != 0) ThrowErrno(errno);
-}
-
 void ClearNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);

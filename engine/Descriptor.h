@@ -35,7 +35,6 @@ UniqueFd OpenFile(const std::string& path, int flags, mode_t mode = 0666);
 UniqueFd OpenFolderOf(const std::string& path);
 std::size_t ReadSome(int fd, std::span<std::uint8_t> dst);
 void WriteAll(int fd, std::span<const std::uint8_t> bytes);
-void RemoveFile(const std::string& path);
 void ClearNonBlocking(int fd);
 
 // A pipe or a socket: opening or reading it may wait for the other side for good.

@@ -44,7 +44,11 @@ namespace {
 constexpr const char* kTempPrefix = ".sorvel-";
 constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 
-[[noreturn]] void RefusePipe() { throw IoError(kIoInvalidFilename); }
+// What a window must not write: a pipe or socket would make it wait for a
+// reader, and a block device is a disk, not a file.
+bool IsRefusedWithoutPipes(mode_t mode) { return IsPipe(mode) || S_ISBLK(mode); }
+
+[[noreturn]] void RefuseTarget() { throw IoError(kIoInvalidFilename); }
 
 struct stat StatOf(int fd) {
   struct stat st {};
@@ -126,8 +130,9 @@ FileReplacement::FileReplacement(const std::string& target, WriteRules rules)
 
 void FileReplacement::OpenTarget(bool isLink) {
   struct stat st {};
-  if (!rules_.mayWriteToPipe && ::stat(target_.c_str(), &st) == 0 && IsPipe(st.st_mode)) {
-    RefusePipe();
+  if (!rules_.mayWriteToPipe && ::stat(target_.c_str(), &st) == 0 &&
+      IsRefusedWithoutPipes(st.st_mode)) {
+    RefuseTarget();
   }
   int fd = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT && isLink) {
@@ -140,7 +145,7 @@ void FileReplacement::OpenTarget(bool isLink) {
   }
   if (fd < 0) ThrowErrno(errno);
   target_fd_ = UniqueFd(fd);
-  if (!rules_.mayWriteToPipe && IsPipe(StatOf(fd).st_mode)) RefusePipe();
+  if (!rules_.mayWriteToPipe && IsRefusedWithoutPipes(StatOf(fd).st_mode)) RefuseTarget();
   ClearNonBlocking(fd);
 }
 

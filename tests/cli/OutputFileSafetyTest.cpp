@@ -83,6 +83,21 @@ Result RunTool(const Run& run) {
 }
 
 const std::string kTable = "2\r\nab\r\nba\r\n";
+
+// Whether process `pid` has a handler of its own for every signal that must
+// remove its temporary files (SigCgt of /proc/PID/status).
+bool CatchesCleanupSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) {
+      if (!(caught & (1ull << (signal - 1)))) return false;
+    }
+    return true;
+  }
+  return false;
+}
 constexpr uid_t kUser = kNobody;
 constexpr gid_t kGroup = kNogroup;
 
@@ -347,6 +362,7 @@ TEST_P(SignalDuringLongWrite, OldOutputStaysAndNothingIsLeft) {
   for (int i = 0; i < 6; ++i) {
     ASSERT_EQ(write(pipeFds[1], block.data(), block.size()), static_cast<ssize_t>(block.size()));
   }
+  EXPECT_TRUE(CatchesCleanupSignals(pid)) << "the tool removes its temporary files on a signal";
   kill(pid, c.signal);
   const Result r = Finish(pid);
   close(pipeFds[1]);
@@ -362,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringLongWrite,
                                          SignalCase{SIGQUIT, true}));
 
 // The window program with its standard descriptors closed: /dev/null holds
-// their places before any file (the work file, an output) is opened.
+// their places before any file (the work file, an output) is opened, and it
+// catches the signals on which it removes its work file.
 TEST_F(OutputFileSafety, WindowProgramHoldsItsStandardDescriptors) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   MakeFolder("../runtime", 0700);
@@ -373,7 +390,8 @@ TEST_F(OutputFileSafety, WindowProgramHoldsItsStandardDescriptors) {
   // Before the program starts its descriptors name the test's files, or none.
   const std::vector<std::string> guarded{"/dev/null", "/dev/null", "/dev/null"};
   std::vector<std::string> targets(3);
-  for (int attempt = 0; attempt < 200 && targets != guarded; ++attempt) {
+  bool catches = false;
+  for (int attempt = 0; attempt < 200 && !(targets == guarded && catches); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
     for (int fd = 0; fd <= 2; ++fd) {
       std::error_code ignored;
@@ -381,10 +399,12 @@ TEST_F(OutputFileSafety, WindowProgramHoldsItsStandardDescriptors) {
           fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), ignored)
               .string();
     }
+    catches = CatchesCleanupSignals(pid);
   }
   kill(pid, SIGTERM);
   Finish(pid);
   EXPECT_EQ(targets, guarded);
+  EXPECT_TRUE(catches) << "the window removes its work file on a signal";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
             WriteCase{"NameOf248BytesReplaced", [] { MakeFile(std::string(248, 'n'), "old", kUser, kGroup, 0600); }, kUser, std::string(248, 'n'), "", std::string(248, 'n'), {"new", kUser, kGroup, 0600, 1}},
             WriteCase{"NameOver255Bytes", [] {}, kUser, std::string(256, 'n'), "Invalid filename", "", {}},
             WriteCase{"PipeIsRefusedWithoutWaiting", [] { ::mkfifo("p", 0666); }, kUser, "p", "Invalid filename", "", {}},
+            WriteCase{"BlockDeviceIsRefused", [] { ::mknod("blk", S_IFBLK | 0666, makedev(7, 255)); }, kUser, "blk", "Invalid filename", "", {}},
             WriteCase{"FolderIsRefused", [] { MakeFolder("d", 0777); }, kUser, "d", "Invalid filename", "", {}},
             WriteCase{"DeviceIsWrittenDirectly", [] {}, kUser, "/dev/null", "", "", {}},
             WriteCase{"FullDevice", [] {}, kUser, "/dev/full", "Disk full", "", {}}),
