@@ -78,15 +78,21 @@ void BM_Open(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_Run(benchmark::State& state) {
+// Times `step` after the text is opened (and, with `runFirst`, run) untimed.
+void TimeAfterOpen(benchmark::State& state, bool runFirst, void (Window::*step)()) {
   Window& w = TheWindow();
   const QString& file = w.File(state.range(0), state.range(1));
   for (auto _ : state) {
     state.PauseTiming();
     w.Open(file);
+    if (runFirst) w.Run();
     state.ResumeTiming();
-    w.Run();
+    (w.*step)();
   }
+}
+
+void BM_Run(benchmark::State& state) {
+  TimeAfterOpen(state, false, &Window::Run);
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -98,28 +104,9 @@ void BM_RunWithoutDiskWait(benchmark::State& state) {
   sorvel::ReplaceSyncFunction(sync);
 }
 
-void BM_AnswerAfterOpen(benchmark::State& state) {
-  Window& w = TheWindow();
-  const QString& file = w.File(state.range(0), state.range(1));
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.Open(file);
-    state.ResumeTiming();
-    w.Answer();
-  }
-}
+void BM_AnswerAfterOpen(benchmark::State& state) { TimeAfterOpen(state, false, &Window::Answer); }
 
-void BM_AnswerAfterRun(benchmark::State& state) {
-  Window& w = TheWindow();
-  const QString& file = w.File(state.range(0), state.range(1));
-  for (auto _ : state) {
-    state.PauseTiming();
-    w.Open(file);
-    w.Run();
-    state.ResumeTiming();
-    w.Answer();
-  }
-}
+void BM_AnswerAfterRun(benchmark::State& state) { TimeAfterOpen(state, true, &Window::Answer); }
 
 constexpr std::int64_t kMiB = 1 << 20;
 

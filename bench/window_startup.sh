@@ -8,10 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 sorvel=$root/build/bin/sorvel
 rounds=${1:-15}
 [ -x "$sorvel" ] || cmake --build "$root/build" --target sorvel
-work=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-startup-XXXXXX")
-xvfb=
-cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+# The end-to-end tests' helpers: a private X server and folder, gone at the end.
+source "$root/tests/e2e/lib.sh" "$sorvel"
+work=$WORK
 
 mkdir "$work/example" "$work/large"
 cp "$root/examples/tab.txt" "$work/example/"
@@ -23,16 +22,7 @@ entries = b"".join(bytes([random.choice(usable), random.choice(usable)]) + b"\r\
 open(sys.argv[1], "wb").write(b"65536\r\n" + entries)
 PY
 
-for n in $(shuf -i 100-4000 -n 20); do
-  [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do xdpyinfo -display ":$n" >/dev/null 2>&1 && break; sleep 0.1; done
-  if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
-  kill "$xvfb" 2>/dev/null || true; xvfb=
-done
-[ -n "$xvfb" ] || { echo "Xvfb did not start" >&2; exit 1; }
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_display
 
 # Milliseconds from the start of sorvel in folder $1 to its main window shown.
 startup() {

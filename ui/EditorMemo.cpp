@@ -103,8 +103,6 @@ QMimeData* EditorMemo::createMimeDataFromSelection() const {
   return data;
 }
 
-bool EditorMemo::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
-
 void EditorMemo::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source->hasText()) return;
   QTextCursor cursor = textCursor();

@@ -23,7 +23,6 @@ class EditorMemo : public QPlainTextEdit {
 
  protected:
   QMimeData* createMimeDataFromSelection() const override;
-  bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* event) override;
 

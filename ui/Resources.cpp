@@ -2,7 +2,4 @@
 
 #include <QtGlobal>
 
-// Q_INIT_RESOURCE cannot stand inside a namespace.
-static void InitResources() { Q_INIT_RESOURCE(resources); }
-
-void InitUiResources() { InitResources(); }
+void InitUiResources() { Q_INIT_RESOURCE(resources); }

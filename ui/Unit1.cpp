@@ -246,8 +246,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FillTableDisplay() {
-  if (tableDisplayFilled_) return;
-  tableDisplayFilled_ = true;
+  if (tableDisplay_.empty()) return;
   ui.Edit3->setText(Windows1251ToUnicode(tableDisplay_));
   ui.Edit3->setCursorPosition(0);  // the first pairs in view
   tableDisplay_ = {};

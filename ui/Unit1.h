@@ -78,5 +78,4 @@ class TForm1 : public QMainWindow, public sorvel::RecodeHost {
   static constexpr QRect kOuterGeometry{-4, -4, 808, 575};
   int memoDesignedHeight_ = 0;
   std::string tableDisplay_;  // the table's display text until the field first shows
-  bool tableDisplayFilled_ = false;
 };

@@ -81,10 +81,4 @@ QString EditorBytesToPlainText(std::string_view bytes) {
   return Decode(bytes, [](char c) { return c == '\r'; });
 }
 
-std::string PlainTextToEditorBytes(QStringView text) {
-  std::string bytes;
-  AppendEditorBytes(text, bytes);
-  return bytes;
-}
-
 void AppendEditorBytes(QStringView text, std::string& bytes) { Encode(text, IsLineBreak, bytes); }

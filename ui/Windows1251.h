@@ -12,5 +12,4 @@ std::string UnicodeToWindows1251(QStringView text);
 // Editor bytes (CR LF between lines) to the plain text of a QPlainTextEdit and
 // back; a paragraph or line separator of the document becomes CR LF.
 QString EditorBytesToPlainText(std::string_view bytes);
-std::string PlainTextToEditorBytes(QStringView text);
 void AppendEditorBytes(QStringView text, std::string& bytes);

@@ -25,8 +25,13 @@ TEST(Windows1251, CharactersOutsideTheSetBecomeQuestionMarks) {
 
 TEST(Windows1251, EditorTextHasCrLfBetweenLines) {
   EXPECT_EQ(EditorBytesToPlainText("A\r\nB\r\n"), QStringLiteral("A\nB\n"));
-  EXPECT_EQ(PlainTextToEditorBytes(QStringLiteral("A\nB")), "A\r\nB");
-  EXPECT_EQ(PlainTextToEditorBytes(QString::fromUtf8("A\u2029B\u2028C\u00a0")), "A\r\nB\r\nC\xa0");
+  const auto editorBytes = [](const QString& text) {
+    std::string bytes = "x";
+    AppendEditorBytes(text, bytes);
+    return bytes;
+  };
+  EXPECT_EQ(editorBytes(QStringLiteral("A\nB")), "xA\r\nB") << "appended";
+  EXPECT_EQ(editorBytes(QString::fromUtf8("A\u2029B\u2028C\u00a0")), "xA\r\nB\r\nC\xa0");
 }
 
 }  // namespace
