@@ -30,7 +30,10 @@ startup() {
   start=$(date +%s%N)
   (cd "$1" && exec "$sorvel") >/dev/null 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --name '^Sorvel2\.2$' >/dev/null 2>&1; do sleep 0.005; done
+  until xdotool search --onlyvisible --name '^Sorvel2\.2$' >/dev/null 2>&1; do
+    kill -0 "$pid" 2>/dev/null || fail "sorvel ended before its main window showed"
+    sleep 0.005
+  done
   end=$(date +%s%N)
   kill "$pid"; wait "$pid" 2>/dev/null || true
   echo $(( (end - start) / 1000000 ))
