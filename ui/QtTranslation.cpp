@@ -1,18 +1,14 @@
 #include "QtTranslation.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
 
-void LoadQtRussianTranslation() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
+bool LoadQtRussianTranslation(const QString& folder) {
   auto* translator = new QTranslator(QCoreApplication::instance());
-  if (translator->load(QStringLiteral("qtbase_ru"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(translator);
-  } else {
+  if (!translator->load(QStringLiteral("qtbase_ru"), folder)) {
     delete translator;
+    return false;
   }
+  QCoreApplication::installTranslator(translator);
+  return true;
 }

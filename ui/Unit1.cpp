@@ -41,7 +41,8 @@ int ExecFileDialog(QFileDialog* dialog) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   InitUiResources();
   InstallFontSubstitutes();
-  LoadQtRussianTranslation();
+  static const bool translated = LoadQtRussianTranslation();  // once per program
+  (void)translated;
   ui.setupUi(this);
   memoDesignedHeight_ = ui.Memo1->height();
   for (QLabel* label : {ui.Label1, ui.Label2, ui.Label5}) label->adjustSize();

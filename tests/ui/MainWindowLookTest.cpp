@@ -1,7 +1,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QTemporaryDir>
 
 #include "MainWindowFixture.h"
+#include "QtTranslation.h"
 
 namespace {
 
@@ -50,6 +52,12 @@ TEST_F(RussianDialogs, TheOpenDialogSpeaksRussian) {
   ASSERT_TRUE(answer->answered());
   EXPECT_TRUE(buttons.contains(QStringLiteral("Открыть"))) << buttons.join(u',').toStdString();
   EXPECT_TRUE(buttons.contains(QStringLiteral("Отмена"))) << buttons.join(u',').toStdString();
+}
+
+TEST(QtTranslation, AMissingFileInstallsNothingAndIsNoError) {
+  const QTemporaryDir empty;
+  EXPECT_FALSE(LoadQtRussianTranslation(empty.path()));
+  EXPECT_TRUE(LoadQtRussianTranslation()) << "Qt's own folder holds it (qt6-translations-l10n)";
 }
 
 }  // namespace
