@@ -8,6 +8,12 @@
 #include "kernels/MapKernel.h"
 
 namespace sorvel {
+namespace {
+
+// The most bytes one piece of FeedTo writes.
+constexpr std::size_t kMaxImage = std::size_t{2} << 20;
+
+}  // namespace
 
 ByteMap::ByteMap(const SubstitutionTable& table) {
   const std::int32_t entries = table.StoredEntries();
@@ -121,6 +127,16 @@ std::size_t StreamRecoder::FeedInto(std::span<const std::uint8_t> block, std::ui
   ended_ = mapped.read < block.size();
   taken_ += mapped.read;
   return mapped.written;
+}
+
+void StreamRecoder::FeedTo(std::span<const std::uint8_t> block, ByteSink& sink) {
+  const std::size_t piece = std::max<std::size_t>(1, kMaxImage / MaxExpansion());
+  if (!image_) image_.emplace(OutputBound(piece));
+  const std::span<std::uint8_t> image = image_->span();
+  for (std::size_t at = 0; at < block.size() && !ended_; at += piece) {
+    sink.Write(
+        image.first(FeedInto(block.subspan(at, std::min(piece, block.size() - at)), image.data())));
+  }
 }
 
 void StreamRecoder::Feed(std::span<const std::uint8_t> block, std::string& out) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ByteSink.h"
+#include "PageBuffer.h"
 #include "SubstitutionTable.h"
 #include "kernels/ExpandKernel.h"
 
@@ -68,6 +70,9 @@ class StreamRecoder {
   // OutputBound(block.size()) bytes; returns the bytes written. After a byte
   // 26 the rest of the stream is dropped.
   std::size_t FeedInto(std::span<const std::uint8_t> block, std::uint8_t* out);
+  // The same, written to `sink` in pieces whose image fits one buffer however
+  // far the table expands a byte.
+  void FeedTo(std::span<const std::uint8_t> block, ByteSink& sink);
   // The same, appended to a string.
   void Feed(std::span<const std::uint8_t> block, std::string& out);
   // For a 1:1 table: maps the block where it lies and returns the part that
@@ -82,6 +87,7 @@ class StreamRecoder {
 
  private:
   ByteMap map_;
+  std::optional<PageBuffer> image_;  // FeedTo's, made on its first call
   bool ended_ = false;
   std::uint64_t taken_ = 0;
 };

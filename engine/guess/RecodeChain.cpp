@@ -1,8 +1,6 @@
 #include "RecodeChain.h"
 
-#include <algorithm>
 #include <memory>
-#include <string>
 
 #include "ByteMap.h"
 #include "RecodeStream.h"
@@ -11,25 +9,14 @@ namespace sorvel {
 namespace {
 
 // Maps what is written through one more table before passing it on.
-constexpr std::size_t kMaxImage = std::size_t{4} << 20;
-
 class RecodingSink : public ByteSink {
  public:
   RecodingSink(const SubstitutionTable& table, ByteSink& next) : recoder_(table), next_(next) {}
-  void Write(std::span<const std::uint8_t> bytes) override {
-    // Pieces whose image stays within a few MiB however far the table expands.
-    const std::size_t piece = std::max<std::size_t>(1, kMaxImage / recoder_.MaxExpansion());
-    for (std::size_t at = 0; at < bytes.size() && !recoder_.ended(); at += piece) {
-      mapped_.clear();
-      recoder_.Feed(bytes.subspan(at, std::min(piece, bytes.size() - at)), mapped_);
-      next_.Write({reinterpret_cast<const std::uint8_t*>(mapped_.data()), mapped_.size()});
-    }
-  }
+  void Write(std::span<const std::uint8_t> bytes) override { recoder_.FeedTo(bytes, next_); }
 
  private:
   StreamRecoder recoder_;
   ByteSink& next_;
-  std::string mapped_;
 };
 
 }  // namespace
