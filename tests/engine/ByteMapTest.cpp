@@ -4,9 +4,9 @@
 #include <random>
 
 #include "ByteMap.h"
-#include "ByteSink.h"
 #include "ByteSource.h"
 #include "RecodeStream.h"
+#include "StringSink.h"
 #include "TableBuilder.h"
 
 namespace sorvel {
@@ -116,14 +116,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpandingCase{"EndAfterManyPairs", 86, 2, 65536},
                     ExpandingCase{"EndLast", 23, 2, 69999}),
     [](const testing::TestParamInfo<ExpandingCase>& info) { return info.param.name; });
-
-class StringSink : public ByteSink {
- public:
-  void Write(std::span<const std::uint8_t> bytes) override {
-    text.append(bytes.begin(), bytes.end());
-  }
-  std::string text;
-};
 
 // The stream over several read blocks (1 MiB) and output blocks, 1:1 and
 // expanding, with the byte 26 in the third block, whose offset it reports.

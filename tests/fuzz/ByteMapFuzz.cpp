@@ -1,11 +1,13 @@
 // The byte map and the run's byte rule against the definition: for every
 // byte, every entry of the table in order. The first input byte gives the
-// number of pairs that follow; the rest is the text, fed in uneven blocks.
+// number of pairs that follow; the rest is the text, fed in uneven blocks,
+// and once more, made long, in one block.
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "ByteMap.h"
+#include "StringSink.h"
 #include "TableBuilder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,6 +26,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view piece = std::string_view(text).substr(at, block);
     recoder.Feed({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()}, out);
   }
-  if (out != ScanWholeTable(*table, text)) std::abort();
+  const std::string once = ScanWholeTable(*table, text);
+  if (out != once) std::abort();
+
+  // The text without its byte 26 repeated past two 16 KiB pieces, then the
+  // text itself, fed in one block: the later pieces may take the pair path,
+  // and a byte 26 may end a later piece.
+  std::string repeated = text;
+  std::erase(repeated, '\x1a');
+  std::string longText, expected;
+  if (!repeated.empty()) {
+    const std::string image = ScanWholeTable(*table, repeated);
+    for (std::size_t copies = (40u << 10) / repeated.size() + 1; copies-- > 0;) {
+      longText += repeated;
+      expected += image;
+    }
+  }
+  longText += text;
+  expected += once;
+  StringSink sink;
+  sorvel::StreamRecoder whole(*table);
+  whole.FeedTo({reinterpret_cast<const std::uint8_t*>(longText.data()), longText.size()}, sink);
+  if (sink.text != expected) std::abort();
   return 0;
 }

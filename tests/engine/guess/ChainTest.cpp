@@ -4,24 +4,16 @@
 #include <random>
 
 #include "ByteMap.h"
-#include "ByteSink.h"
 #include "ByteSource.h"
 #include "ChainMap.h"
 #include "RecodeChain.h"
+#include "StringSink.h"
 #include "TableBuilder.h"
 
 namespace sorvel {
 namespace {
 
 using Pairs = std::vector<std::pair<unsigned char, unsigned char>>;
-
-class StringSink : public ByteSink {
- public:
-  void Write(std::span<const std::uint8_t> bytes) override {
-    text.append(bytes.begin(), bytes.end());
-  }
-  std::string text;
-};
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
