@@ -1,9 +1,9 @@
 #include <QApplication>
 
-#include "SignalCleanup.h"
-#include "StandardDescriptors.h"
 #include "Unit1.h"
 #include "Unit3.h"
+#include "files/SignalCleanup.h"
+#include "files/StandardDescriptors.h"
 
 int main(int argc, char* argv[]) {
   sorvel::GuardStandardDescriptors();

@@ -15,8 +15,8 @@
 #include <map>
 #include <memory>
 
-#include "DiskSync.h"
 #include "Unit1.h"
+#include "files/DiskSync.h"
 
 namespace {
 

@@ -8,15 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "ByteMap.h"
-#include "ByteSource.h"
-#include "PageBuffer.h"
-#include "TableLoader.h"
-#include "TableTextReader.h"
+#include "io/ByteSource.h"
+#include "io/PageBuffer.h"
 #include "kernels/MapKernel.h"
+#include "recode/ByteMap.h"
+#include "recode/StreamMapper.h"
+#include "table/TableLoader.h"
+#include "table/TableTextReader.h"
 
 namespace sorvel {
 namespace {
+
+// Takes each image piece as a file would, with no copy of its own.
+class DiscardingSink : public ByteSink {
+ public:
+  void Write(std::span<const std::uint8_t> bytes) override {
+    benchmark::DoNotOptimize(bytes.data());
+  }
+};
 
 std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed = 1) {
   std::mt19937 random(seed);
@@ -109,11 +118,9 @@ void BM_OneToMany(benchmark::State& state) {
   }
   const std::size_t size = in.size();
   for (auto _ : state) {
-    StreamRecoder recoder(*table);
-    std::string out;
-    out.reserve(size * 3);
-    recoder.Feed(in, out);
-    benchmark::DoNotOptimize(out.data());
+    StreamMapper mapper(*table);
+    DiscardingSink sink;
+    mapper.FeedTo(in, sink);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }

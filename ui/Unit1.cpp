@@ -11,7 +11,6 @@
 #include <limits>
 
 #include "DottedFocusStyle.h"
-#include "EditorText.h"
 #include "FontSubstitutes.h"
 #include "LightFields.h"
 #include "OuterGeometry.h"
@@ -19,9 +18,10 @@
 #include "QtTranslation.h"
 #include "Resources.h"
 #include "Shell.h"
-#include "TableLoader.h"
 #include "Unit3.h"
 #include "Windows1251.h"
+#include "run/EditorText.h"
+#include "table/TableLoader.h"
 
 namespace {
 

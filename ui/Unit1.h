@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-#include "RecodeRun.h"
+#include "run/EditorRun.h"
 #include "ui_Unit1.h"
 
 class QFileDialog;
@@ -12,7 +12,7 @@ class QToolButton;
 class TForm3;
 
 // The main window: the editor, the two file-name fields and the run button.
-class TForm1 : public QMainWindow, public sorvel::RecodeHost {
+class TForm1 : public QMainWindow, public sorvel::RunHost {
   Q_OBJECT
 
  public:

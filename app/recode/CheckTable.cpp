@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <map>
 
-#include "ByteMap.h"
-#include "TableTextReader.h"
+#include "recode/ByteMap.h"
+#include "table/TableTextReader.h"
 
 namespace sorvel::recode {
 namespace {

@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "AutoChoice.h"
-#include "Conversion.h"
+#include "FileConversion.h"
 #include "InputChain.h"
 #include "StandardStreams.h"
-#include "TableGuess.h"
 #include "TableLookup.h"
-#include "TableTextReader.h"
 #include "ToolTable.h"
 #include "Windows1251Text.h"
+#include "guess/AutoChoice.h"
+#include "guess/TableGuess.h"
+#include "table/TableTextReader.h"
 
 namespace sorvel::recode {
 namespace {
@@ -140,7 +140,7 @@ int RunAuto(const Options& options) {
       best.tables.empty() ? std::string("no table (\"-\")") : "\"" + best.names.front() + "\"";
   std::fprintf(stderr, "%s: converting with %s\n", kProgram, used.c_str());
   ReplaySource replay(prefix.bytes, input);
-  ConvertStream(input, replay, options.inputs, options.output, tables);
+  ConvertFiles(input, replay, options.inputs, options.output, tables);
   return 0;
 }
 

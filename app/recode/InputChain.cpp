@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "PipeSize.h"
 #include "StandardStreams.h"
 #include "ToolFailure.h"
+#include "files/PipeSize.h"
 
 namespace sorvel::recode {
 namespace {

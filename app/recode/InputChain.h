@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
-#include "Descriptor.h"
+#include "io/ByteSource.h"
+#include "io/Descriptor.h"
 
 namespace sorvel::recode {
 

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "Descriptor.h"
-#include "StandardDescriptors.h"
 #include "ToolFailure.h"
+#include "files/StandardDescriptors.h"
+#include "io/Descriptor.h"
 
 namespace sorvel::recode {
 

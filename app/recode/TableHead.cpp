@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "Descriptor.h"
-#include "Failure.h"
-#include "TableTextReader.h"
+#include "io/Descriptor.h"
+#include "io/Failure.h"
+#include "table/TableTextReader.h"
 
 namespace sorvel::recode {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
+#include "io/ByteSource.h"
 
 namespace sorvel::recode {
 

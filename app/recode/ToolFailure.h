@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "Failure.h"
+#include "io/Failure.h"
 
 namespace sorvel::recode {
 

@@ -1,8 +1,8 @@
 #include "ToolTable.h"
 
-#include "TableLoader.h"
 #include "TableLookup.h"
 #include "ToolFailure.h"
+#include "table/TableLoader.h"
 
 namespace sorvel::recode {
 

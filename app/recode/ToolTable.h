@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "SubstitutionTable.h"
 #include "TableHead.h"
+#include "table/SubstitutionTable.h"
 
 namespace sorvel::recode {
 

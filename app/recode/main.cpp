@@ -1,9 +1,9 @@
-#include "RecodeCommand.h"
-#include "SignalCleanup.h"
-#include "StandardDescriptors.h"
+#include "Tool.h"
+#include "files/SignalCleanup.h"
+#include "files/StandardDescriptors.h"
 
 int main(int argc, char* argv[]) {
   sorvel::GuardStandardDescriptors();
   sorvel::InstallSignalCleanup();
-  return RunRecodeCommand(argc, argv);
+  return RunTool(argc, argv);
 }

@@ -1,4 +1,4 @@
-#include "AutoChoice.h"
+#include "guess/AutoChoice.h"
 
 namespace sorvel {
 

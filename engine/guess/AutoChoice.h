@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TableGuess.h"
+#include "guess/TableGuess.h"
 
 namespace sorvel {
 

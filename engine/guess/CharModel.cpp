@@ -1,9 +1,9 @@
-#include "CharModel.h"
+#include "guess/CharModel.h"
 
 #include <array>
 #include <stdexcept>
 
-#include "ModelBlob.h"
+#include "guess/ModelBlob.h"
 
 namespace sorvel {
 namespace {

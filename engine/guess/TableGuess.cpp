@@ -1,10 +1,10 @@
-#include "TableGuess.h"
+#include "guess/TableGuess.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "ByteMap.h"
-#include "ChainMap.h"
+#include "recode/ByteMap.h"
+#include "recode/ChainMap.h"
 
 namespace sorvel {
 namespace {

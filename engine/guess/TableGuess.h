@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CharModel.h"
-#include "SubstitutionTable.h"
+#include "guess/CharModel.h"
+#include "table/SubstitutionTable.h"
 
 namespace sorvel {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "ExpandKernel.h"
+#include "kernels/ExpandKernel.h"
 
 namespace sorvel {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ExpandKernel.h"
+#include "kernels/ExpandKernel.h"
 
 namespace sorvel {
 namespace {

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "ExpandKernel.h"
+#include "kernels/ExpandKernel.h"
 
 namespace sorvel {
 

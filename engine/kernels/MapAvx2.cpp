@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "MapKernel.h"
+#include "kernels/MapKernel.h"
 
 namespace sorvel {
 namespace {

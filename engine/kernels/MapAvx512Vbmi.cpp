@@ -1,6 +1,6 @@
 #include <immintrin.h>
 
-#include "MapKernel.h"
+#include "kernels/MapKernel.h"
 
 namespace sorvel {
 

@@ -1,4 +1,4 @@
-#include "MapKernel.h"
+#include "kernels/MapKernel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ExpandKernel.h"
+#include "kernels/ExpandKernel.h"
 
 namespace sorvel {
 

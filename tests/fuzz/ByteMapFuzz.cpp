@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "ByteMap.h"
 #include "StringSink.h"
 #include "TableBuilder.h"
+#include "recode/StreamMapper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -19,15 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FillTable(*table, entries);
   const std::string text(reinterpret_cast<const char*>(data + 1 + 2 * pairs), size - 1 - 2 * pairs);
 
-  sorvel::StreamRecoder recoder(*table);
-  std::string out;
+  sorvel::StreamMapper mapper(*table);
+  StringSink pieces;
   std::size_t block = 1 + (size % 61);
   for (std::size_t at = 0; at < text.size(); at += block, block = block * 3 % 97 + 1) {
-    const std::string_view piece = std::string_view(text).substr(at, block);
-    recoder.Feed({reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size()}, out);
+    std::string piece = text.substr(at, block);
+    mapper.Feed({reinterpret_cast<std::uint8_t*>(piece.data()), piece.size()}, pieces);
   }
   const std::string once = ScanWholeTable(*table, text);
-  if (out != once) std::abort();
+  if (pieces.text != once) std::abort();
 
   // The text without its byte 26 repeated past two 16 KiB pieces, then the
   // text itself, fed in one block: the later pieces may take the pair path,
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   longText += text;
   expected += once;
   StringSink sink;
-  sorvel::StreamRecoder whole(*table);
+  sorvel::StreamMapper whole(*table);
   whole.FeedTo({reinterpret_cast<const std::uint8_t*>(longText.data()), longText.size()}, sink);
   if (sink.text != expected) std::abort();
   return 0;

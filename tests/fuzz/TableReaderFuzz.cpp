@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "ByteSource.h"
-#include "Failure.h"
-#include "TableLoader.h"
+#include "io/ByteSource.h"
+#include "io/Failure.h"
+#include "table/TableLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static auto table = std::make_unique<sorvel::SubstitutionTable>();

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "RecodeRun.h"
+#include "run/EditorRun.h"
 
 // The run's host without a window: records what the run shows.
-struct FakeHost : sorvel::RecodeHost {
+struct FakeHost : sorvel::RunHost {
   std::string editor;
   std::string output = "textout.txt";
   std::string caption = "&Редактировать";

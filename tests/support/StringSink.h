@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "ByteSink.h"
+#include "io/ByteSink.h"
 
 // Keeps everything written to it.
 class StringSink : public sorvel::ByteSink {

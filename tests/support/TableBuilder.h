@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "SubstitutionTable.h"
+#include "table/SubstitutionTable.h"
 
 // A table from pairs, as the loader would leave it.
 inline void FillTable(sorvel::SubstitutionTable& table,

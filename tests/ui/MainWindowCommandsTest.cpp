@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "EditorText.h"
 #include "MainWindowFixture.h"
+#include "run/EditorText.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QMessageBox>
 #include <stdexcept>
 
-#include "Failure.h"
 #include "ModalAnswer.h"
 #include "Shell.h"
+#include "io/Failure.h"
 
 namespace {
 

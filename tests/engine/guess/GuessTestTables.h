@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "TableGuess.h"
-#include "TableLoader.h"
+#include "guess/TableGuess.h"
+#include "table/TableLoader.h"
 
 // The ready-made tables of examples/tables, by name.
 class ReadyTables {

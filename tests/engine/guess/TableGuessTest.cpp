@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <random>
 
-#include "AutoChoice.h"
-#include "CharModel.h"
 #include "Charsets.h"
 #include "GuessTestTables.h"
-#include "ModelBlob.h"
 #include "TableBuilder.h"
+#include "guess/AutoChoice.h"
+#include "guess/CharModel.h"
+#include "guess/ModelBlob.h"
 
 namespace sorvel {
 namespace {

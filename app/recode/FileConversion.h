@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "InputChain.h"
+#include "io/ByteSource.h"
+#include "table/SubstitutionTable.h"
+
+namespace sorvel::recode {
+
+// Maps the INPUTs, as one stream, through the table into OUTPUT ("-" is
+// standard output); throws FileFailure. An OUTPUT that is one of the INPUTs
+// is replaced only once all of them are read.
+void ConvertFiles(const std::vector<std::string>& inputs, const std::string& output,
+                  const SubstitutionTable& table);
+
+// The same for a stream already begun: `input` yields the bytes of `chain`
+// (some read before), mapped through `tables` one after another.
+void ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::string>& inputs,
+                  const std::string& output, const std::vector<const SubstitutionTable*>& tables);
+
+}  // namespace sorvel::recode

@@ -1,0 +1,67 @@
+#include "io/Failure.h"
+
+#include <cerrno>
+
+namespace sorvel {
+
+IoError::IoError(int code) : Failure(IoErrorText(code)), code_(code) {}
+
+std::string IoErrorText(int code) {
+  switch (code) {
+    case kIoFileNotFound:
+      return "File not found";
+    case kIoInvalidFilename:
+      return "Invalid filename";
+    case kIoTooManyOpenFiles:
+      return "Too many open files";
+    case kIoAccessDenied:
+      return "File access denied";
+    case kIoReadBeyondEnd:
+      return "Read beyond end of file";
+    case kIoDiskFull:
+      return "Disk full";
+    case kIoInvalidNumericInput:
+      return "Invalid numeric input";
+    default:
+      return "I/O error " + std::to_string(code);
+  }
+}
+
+IoError IoError::FromErrno(int err) {
+  int code = 0;
+  switch (err) {
+    case ENOENT:
+      code = kIoFileNotFound;
+      break;
+    case ENAMETOOLONG:
+    case EISDIR:
+    case ENOTDIR:
+      code = kIoInvalidFilename;
+      break;
+    case EMFILE:
+    case ENFILE:
+      code = kIoTooManyOpenFiles;
+      break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      code = kIoAccessDenied;
+      break;
+    case ENOSPC:
+    case EDQUOT:
+      code = kIoDiskFull;
+      break;
+    default:
+      return IoError(err, "I/O error " + std::to_string(err), err);
+  }
+  return IoError(code, IoErrorText(code), err);
+}
+
+void ThrowErrno(int err) { throw IoError::FromErrno(err); }
+
+Failure CannotOpenFile(const std::string& path) { return Failure("Cannot open file " + path); }
+Failure CannotCreateFile(const std::string& path) { return Failure("Cannot create file " + path); }
+Failure StreamWriteError() { return Failure("Stream write error"); }
+Failure TextExceedsMemoCapacity() { return Failure("Text exceeds memo capacity"); }
+
+}  // namespace sorvel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "kernels/ExpandKernel.h"
+#include "table/SubstitutionTable.h"
+
+namespace sorvel {
+
+// For each byte, the targets of all table entries with that source in table
+// order, or the byte itself where no entry has it: the whole-table scan per
+// byte, done once.
+class ByteMap {
+ public:
+  explicit ByteMap(const SubstitutionTable& table);
+
+  std::span<const std::uint8_t> TargetsOf(std::uint8_t byte) const {
+    return std::span(targets_).subspan(start_[byte], start_[byte + 1] - start_[byte]);
+  }
+  // True when every byte yields exactly one byte.
+  bool IsOneToOne() const { return targets_.size() == 256; }
+  // The most bytes one input byte yields.
+  std::size_t MaxExpansion() const { return maxExpansion_; }
+  // The room MapUntil needs for an input of n bytes.
+  std::size_t OutputBound(std::size_t n) const { return n * maxExpansion_ + kExpandSlack; }
+
+  struct Mapped {
+    std::size_t read;     // input bytes before the stop byte, or all of them
+    std::size_t written;  // bytes of their image
+  };
+  // Writes the image of `input` up to its first byte `stop` to `out`, which
+  // holds OutputBound(input.size()) bytes. For a 1:1 table `out` may be the
+  // input itself, and needs no more room than it.
+  Mapped MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out, std::uint8_t stop) const;
+
+ private:
+  std::size_t MapByteByByte(std::span<const std::uint8_t> input, std::uint8_t* out) const;
+
+  std::array<std::uint32_t, 257> start_{};
+  std::vector<std::uint8_t> targets_;
+  std::size_t maxExpansion_ = 1;
+  // The 1:1 kernel's table: where bytes expand, a marker that no other byte
+  // maps to, so those places can be found and expanded afterwards.
+  std::array<std::uint8_t, 256> lut_{};
+  std::optional<std::uint8_t> marker_;
+  // How many targets each expanding byte has, or 0 where they differ.
+  std::uint32_t sameLength_ = 0;
+  static constexpr std::uint32_t kLengthsDiffer = ~std::uint32_t{0};
+  // Where every expanding byte has two targets: each expanding byte's first
+  // and second, for the path whose cost does not grow with their share, taken
+  // above one marker in kPairsFromOneIn bytes.
+  std::array<std::uint8_t, 256> firstTargets_{}, secondTargets_{};
+  static constexpr std::size_t kPairsFromOneIn = 64;
+  std::array<std::uint8_t[Expansion::kSlot], 256> slots_{};
+};
+
+}  // namespace sorvel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "recode/ByteMap.h"
+
+namespace sorvel {
+
+// What a row of tables makes of each byte, run after run: each table's run
+// maps the previous run's output, and a run's input ends at its first byte 26.
+// With no table every byte stays itself.
+class ChainMap {
+ public:
+  ChainMap();
+  // Adds one more run, through `map`, after the runs so far.
+  void Then(const ByteMap& map);
+  // Appends the chain's output for `input` to `out`.
+  void Apply(std::span<const std::uint8_t> input, std::string& out) const;
+
+  bool operator==(const ChainMap& other) const {
+    return images_ == other.images_ && ends_ == other.ends_;
+  }
+
+ private:
+  std::array<std::string, 256> images_;
+  // True where a later run met a byte 26 in the image: its input, and so the
+  // chain's output, ends after this image.
+  std::array<bool, 256> ends_{};
+  // Each image one byte and no end inside: a lookup table does the work.
+  bool oneToOne_ = true;
+  std::array<std::uint8_t, 256> lut_{};
+};
+
+}  // namespace sorvel

@@ -1,0 +1,49 @@
+#include "recode/Conversion.h"
+
+#include <memory>
+#include <vector>
+
+#include "io/PageBuffer.h"
+#include "recode/StreamMapper.h"
+
+namespace sorvel {
+namespace {
+
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+
+// Maps what is written through one more table of the chain before passing it on.
+class MappingSink : public ByteSink {
+ public:
+  MappingSink(const SubstitutionTable& table, ByteSink& next) : mapper_(table), next_(next) {}
+  void Write(std::span<const std::uint8_t> bytes) override { mapper_.FeedTo(bytes, next_); }
+
+ private:
+  StreamMapper mapper_;
+  ByteSink& next_;
+};
+
+}  // namespace
+
+std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
+                                     std::span<const SubstitutionTable* const> chain) {
+  const auto none = std::make_unique<SubstitutionTable>();
+  const SubstitutionTable& first = chain.empty() ? *none : *chain.front();
+  std::vector<std::unique_ptr<MappingSink>> later;
+  ByteSink* sink = &output;
+  for (std::size_t i = chain.size(); i-- > 1;) {
+    later.push_back(std::make_unique<MappingSink>(*chain[i], *sink));
+    sink = later.back().get();
+  }
+  StreamMapper mapper(first);
+  PageBuffer buffer(kReadBlock);
+  const std::span<std::uint8_t> block = buffer.span();
+  while (!mapper.ended()) {
+    const std::size_t n = input.Read(block);
+    if (n == 0) break;
+    mapper.Feed(block.first(n), *sink);
+  }
+  if (!mapper.ended()) return std::nullopt;
+  return mapper.taken();
+}
+
+}  // namespace sorvel
