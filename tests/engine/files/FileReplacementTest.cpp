@@ -25,6 +25,7 @@
 #include "UserHome.h"
 #include "files/DiskSync.h"
 #include "files/FileReplacement.h"
+#include "files/RoomReservation.h"
 #include "files/SignalCleanup.h"
 #include "files/TempFile.h"
 #include "files/WorkFile.h"
