@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseTable.h"
 #include "Charsets.h"
 #include "TempDir.h"
 #include "ToolRunner.h"
@@ -30,18 +31,13 @@ std::vector<Line> Lines(const std::string& out) {
 const char* const kRussian = "Широкая электрификация южных губерний даст мощный толчок подъёму";
 const char* const kUkrainian = "Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!";
 
-struct RankCase {
-  const char* name;
+struct RankCase : NamedCase<RankCase> {
   const char* utf8;
   const char* charset;
   const char* top;  // all names of the top line
 };
-void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
 
-class GuessRanking : public testing::TestWithParam<RankCase> {
- protected:
-  TempDir dir_;
-};
+using GuessRanking = CaseTest<RankCase>;
 
 // One fixed text per encoding: the top line names the table that makes it
 // Windows-1251, shows that text and scores above the next line.
@@ -71,12 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RankCase{"mac", kRussian, "MACCYRILLIC", "mac-cyrillic_to_cp1251"},
                     RankCase{"cp1251", kRussian, "CP1251", "-"},
                     RankCase{"cp1251Ukrainian", kUkrainian, "CP1251", "-"}),
-    [](const testing::TestParamInfo<RankCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
-class GuessCommand : public testing::Test {
- protected:
-  TempDir dir_;
-};
+using GuessCommand = InTempDir;
 
 // KOI8-R text that went once through the ISO-8859-5 table: depth 2 finds the
 // pair that undoes it; depth 1 shows no chain.
