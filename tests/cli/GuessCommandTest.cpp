@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AutoRefusals.h"
 #include "CaseTable.h"
 #include "Charsets.h"
 #include "TempDir.h"
@@ -162,28 +163,14 @@ TEST_F(GuessCommand, AutoRunsAChain) {
   EXPECT_EQ(run.err, "sorvel-recode: converting with \"cp1251_to_iso-8859-5,koi8-r_to_cp1251\"\n");
 }
 
-// Text that is not Cyrillic, or that no table makes readable, is refused with
-// status 1, and no output file appears.
+// The refusals of the engine's test: status 1, the reason on standard error,
+// and no output file.
 TEST_F(GuessCommand, AutoRefusesWhatIsNotClearlyCyrillic) {
-  std::string noise;
-  for (unsigned i = 0; i < 300; ++i) noise += static_cast<char>((i * 167 + 13) % 256 | 1);
-  const struct {
-    const char* what;
-    std::string input;
-    const char* reason;
-  } cases[] = {
-      {"Latin prose", "It was a bright cold day in April, and the clocks were striking.\n",
-       "no result is Cyrillic text"},
-      {"random bytes", noise, nullptr},  // either reason may come first
-  };
-  for (const auto& c : cases) {
+  for (const AutoRefusal& c : AutoRefusals()) {
     WriteFileBytes("in.txt", c.input);
     const ToolResult run = RunTool({"--auto", "-o", "out.txt", "in.txt"});
     EXPECT_EQ(run.status, 1) << c.what;
-    const std::string refusal = "sorvel-recode: no table chosen: ";
-    EXPECT_EQ(run.err.substr(0, c.reason ? std::string::npos : refusal.size()),
-              refusal + (c.reason ? std::string(c.reason) + "\n" : ""))
-        << c.what;
+    EXPECT_EQ(run.err, "sorvel-recode: no table chosen: " + std::string(c.reason) + "\n") << c.what;
     EXPECT_FALSE(FileExists("out.txt")) << c.what;
     const ToolResult toStdout = RunTool({"--auto", "in.txt"});
     EXPECT_EQ(toStdout.status, 1) << c.what;
