@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace sorvel {
 namespace {
 
@@ -11,10 +13,6 @@ SyncFunction currentSync = ::fsync;
 
 int SyncToDisk(int fd) { return currentSync(fd); }
 
-SyncFunction ReplaceSyncFunction(SyncFunction sync) {
-  const SyncFunction previous = currentSync;
-  currentSync = sync;
-  return previous;
-}
+SyncFunction ReplaceSyncFunction(SyncFunction sync) { return std::exchange(currentSync, sync); }
 
 }  // namespace sorvel

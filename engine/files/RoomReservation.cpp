@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <utility>
+
 namespace sorvel {
 namespace {
 
@@ -15,9 +17,7 @@ ReserveFunction currentReserve = KeepSizeAllocate;
 int ReserveRoom(int fd, off_t length) { return currentReserve(fd, length); }
 
 ReserveFunction ReplaceReserveFunction(ReserveFunction reserve) {
-  const ReserveFunction previous = currentReserve;
-  currentReserve = reserve;
-  return previous;
+  return std::exchange(currentReserve, reserve);
 }
 
 }  // namespace sorvel
