@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "files/DiskSync.h"
+#include "files/RoomReservation.h"
 #include "files/SignalCleanup.h"
 #include "io/Failure.h"
 #include "io/PageBuffer.h"
@@ -19,8 +20,9 @@
 // 2. A symbolic link is followed by the kernel when it opens the target, never
 //    resolved here, so the kernel's protections of shared folders apply; a
 //    dangling link has its file created, as ">" would; a loop is an error.
-// 3. A pipe or socket blocks no window: it is refused unless the rules allow it;
-//    a device is written directly.
+// 3. A named pipe, socket or block device is refused unless the rules allow it,
+//    so that it blocks no window nor has a disk written; a character device is
+//    written directly.
 // 4. Where safe, the new content goes to a new file beside the target (unnamed
 //    where possible, else a short name) with the target's owner, group and mode,
 //    renamed over it: the old file stays intact until the rename.
@@ -44,9 +46,9 @@ namespace {
 constexpr const char* kTempPrefix = ".sorvel-";
 constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 
-// What a window must not write: a pipe or socket would make it wait for a
-// reader, and a block device is a disk, not a file.
-bool IsRefusedWithoutPipes(mode_t mode) { return IsPipe(mode) || S_ISBLK(mode); }
+// What a window must not write: a named pipe or socket would make it wait for
+// a reader, and a block device is a disk, not a file.
+bool IsPipeSocketOrBlockDevice(mode_t mode) { return IsPipe(mode) || S_ISBLK(mode); }
 
 [[noreturn]] void RefuseTarget() { throw IoError(kIoInvalidFilename); }
 
@@ -130,8 +132,8 @@ FileReplacement::FileReplacement(const std::string& target, WriteRules rules)
 
 void FileReplacement::OpenTarget(bool isLink) {
   struct stat st {};
-  if (!rules_.mayWriteToPipe && ::stat(target_.c_str(), &st) == 0 &&
-      IsRefusedWithoutPipes(st.st_mode)) {
+  if (!rules_.mayWriteToPipeSocketOrBlockDevice && ::stat(target_.c_str(), &st) == 0 &&
+      IsPipeSocketOrBlockDevice(st.st_mode)) {
     RefuseTarget();
   }
   int fd = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -139,13 +141,15 @@ void FileReplacement::OpenTarget(bool isLink) {
     createAtCommit_ = true;
     return;
   }
-  if (fd < 0 && errno == ENXIO && rules_.mayWriteToPipe) {
+  if (fd < 0 && errno == ENXIO && rules_.mayWriteToPipeSocketOrBlockDevice) {
     // A pipe without a reader: wait for one, as a shell's ">" does.
     fd = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   }
   if (fd < 0) ThrowErrno(errno);
   target_fd_ = UniqueFd(fd);
-  if (!rules_.mayWriteToPipe && IsRefusedWithoutPipes(StatOf(fd).st_mode)) RefuseTarget();
+  if (!rules_.mayWriteToPipeSocketOrBlockDevice && IsPipeSocketOrBlockDevice(StatOf(fd).st_mode)) {
+    RefuseTarget();
+  }
   ClearNonBlocking(fd);
 }
 
