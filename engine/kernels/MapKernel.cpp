@@ -17,9 +17,10 @@ bool HasAvx512Vbmi() {
 }
 
 constexpr MapKernel kKernels[] = {
-    {"scalar", MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar, Always},
-    {"avx2", MapAvx2, MapUntilAvx2, ExpandAvx2, ExpandPairsAvx2, HasAvx2},
-    {"avx512vbmi", MapAvx512Vbmi, MapUntilAvx512Vbmi, ExpandAvx2, ExpandPairsAvx2, HasAvx512Vbmi},
+    {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar, Always},
+    {"avx2", PrepareAvx2, MapAvx2, MapUntilAvx2, ExpandAvx2, ExpandPairsAvx2, HasAvx2},
+    {"avx512vbmi", nullptr, MapAvx512Vbmi, MapUntilAvx512Vbmi, ExpandAvx2, ExpandPairsAvx2,
+     HasAvx512Vbmi},
 };
 
 }  // namespace
@@ -37,21 +38,26 @@ const MapKernel& BestMapKernel() {
   return best;
 }
 
-void MapScalar(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = lut[in[i]];
+void PrepareMap(const MapKernel& kernel, std::span<const std::uint8_t, 256> lut, MapPlan& plan) {
+  std::copy(lut.begin(), lut.end(), plan.lut.begin());
+  if (kernel.prepare) kernel.prepare(plan);
 }
 
-std::size_t MapUntilScalar(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+void MapScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = plan.lut[in[i]];
+}
+
+std::size_t MapUntilScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                            std::size_t n, std::uint8_t stop) {
   for (std::size_t i = 0; i < n; ++i) {
     if (in[i] == stop) return i;
-    out[i] = lut[in[i]];
+    out[i] = plan.lut[in[i]];
   }
   return n;
 }
 
 // The search apart from the map, piece by piece while each piece is in the cache.
-std::size_t MapUntilAvx512Vbmi(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+std::size_t MapUntilAvx512Vbmi(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                                std::size_t n, std::uint8_t stop) {
   constexpr std::size_t kPiece = 16 << 10;
   for (std::size_t done = 0; done < n;) {
@@ -59,7 +65,7 @@ std::size_t MapUntilAvx512Vbmi(const std::uint8_t* lut, const std::uint8_t* in, 
     const void* at = std::memchr(in + done, stop, length);
     const std::size_t mapped =
         at ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - (in + done)) : length;
-    MapAvx512Vbmi(lut, in + done, out + done, mapped);
+    MapAvx512Vbmi(plan, in + done, out + done, mapped);
     done += mapped;
     if (at) return done;
   }

@@ -4,12 +4,11 @@
 #include <cstring>
 #include <numeric>
 
-#include "kernels/MapKernel.h"
-
 namespace sorvel {
-ByteMap::ByteMap(const SubstitutionTable& table) {
+
+ByteMap::ByteMap(const SubstitutionTable& table, const MapKernel& kernel) : kernel_(&kernel) {
   const std::int32_t entries = table.StoredEntries();
-  std::array<std::uint32_t, 256> count{};
+  Counts count{};
   for (std::int32_t i = 1; i <= entries; ++i) ++count[table.SourceChars[i]];
   for (int b = 0; b < 256; ++b) {
     start_[b + 1] = start_[b] + std::max<std::uint32_t>(count[b], 1);
@@ -22,16 +21,23 @@ ByteMap::ByteMap(const SubstitutionTable& table) {
   for (std::int32_t i = 1; i <= entries; ++i) {
     targets_[next[table.SourceChars[i]]++] = table.TargetChars[i];
   }
-  std::array<bool, 256> produced{};
+  std::array<std::uint8_t, 256> lut{};
   for (int b = 0; b < 256; ++b) {
     if (count[b] == 0) targets_[start_[b]] = static_cast<std::uint8_t>(b);
-    lut_[b] = targets_[start_[b]];
-    if (count[b] <= 1) produced[lut_[b]] = true;
+    lut[b] = targets_[start_[b]];
   }
-  if (IsOneToOne()) return;
+  if (!IsOneToOne()) PlanExpansion(count, lut);
+  PrepareMap(kernel, lut, plan_);
+}
+
+void ByteMap::PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& lut) {
   for (int b = 0; b < 256; ++b) {
     const auto targets = TargetsOf(static_cast<std::uint8_t>(b));
     std::copy_n(targets.begin(), std::min(targets.size(), Expansion::kSlot), slots_[b]);
+  }
+  std::array<bool, 256> produced{};
+  for (int b = 0; b < 256; ++b) {
+    if (count[b] <= 1) produced[lut[b]] = true;
   }
   for (int v = 0; v < 256 && !marker_; ++v) {
     if (!produced[v]) marker_ = static_cast<std::uint8_t>(v);
@@ -39,27 +45,30 @@ ByteMap::ByteMap(const SubstitutionTable& table) {
   if (!marker_) return;
   for (int b = 0; b < 256; ++b) {
     if (count[b] <= 1) continue;
-    lut_[b] = *marker_;
+    lut[b] = *marker_;
     sameLength_ = sameLength_ == 0 || sameLength_ == count[b] ? count[b] : kLengthsDiffer;
   }
   if (sameLength_ == kLengthsDiffer) sameLength_ = 0;
   if (sameLength_ != 2) return;
   // Each expanding byte's two targets, every other byte kept (so the kernels
   // skip its rows).
-  std::iota(firstTargets_.begin(), firstTargets_.end(), 0);
-  std::iota(secondTargets_.begin(), secondTargets_.end(), 0);
+  std::array<std::uint8_t, 256> first{}, second{};
+  std::iota(first.begin(), first.end(), 0);
+  std::iota(second.begin(), second.end(), 0);
   for (int b = 0; b < 256; ++b) {
     if (count[b] != 2) continue;
-    firstTargets_[b] = targets_[start_[b]];
-    secondTargets_[b] = targets_[start_[b] + 1];
+    first[b] = targets_[start_[b]];
+    second[b] = targets_[start_[b] + 1];
   }
+  PrepareMap(*kernel_, first, firstTargets_);
+  PrepareMap(*kernel_, second, secondTargets_);
 }
 
 ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out,
                                   std::uint8_t stop) const {
-  const MapKernel& kernel = BestMapKernel();
+  const MapKernel& kernel = *kernel_;
   if (IsOneToOne()) {
-    const std::size_t read = kernel.mapUntil(lut_.data(), input.data(), out, input.size(), stop);
+    const std::size_t read = kernel.mapUntil(plan_, input.data(), out, input.size(), stop);
     return {read, read};
   }
   if (!marker_) {
@@ -78,11 +87,11 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
   while (done.read < input.size()) {
     const std::size_t length = std::min(kPiece, input.size() - done.read);
     const std::uint8_t* piece = input.data() + done.read;
-    const std::size_t until = kernel.mapUntil(lut_.data(), piece, mapped, length, stop);
+    const std::size_t until = kernel.mapUntil(plan_, piece, mapped, length, stop);
     std::size_t written;
     if (inPairs) {
-      kernel.map(firstTargets_.data(), piece, first, until);
-      kernel.map(secondTargets_.data(), piece, second, until);
+      kernel.map(firstTargets_, piece, first, until);
+      kernel.map(secondTargets_, piece, second, until);
       written = kernel.expandPairs(*marker_, mapped, first, second, until, out + done.written);
     } else {
       written = kernel.expand(expansion, mapped, piece, until, out + done.written);

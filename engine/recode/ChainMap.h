@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "kernels/MapKernel.h"
 #include "recode/ByteMap.h"
 
 namespace sorvel {
@@ -14,7 +15,7 @@ namespace sorvel {
 // With no table every byte stays itself.
 class ChainMap {
  public:
-  ChainMap();
+  explicit ChainMap(const MapKernel& kernel = BestMapKernel());
   // Adds one more run, through `map`, after the runs so far.
   void Then(const ByteMap& map);
   // Appends the chain's output for `input` to `out`.
@@ -31,7 +32,8 @@ class ChainMap {
   std::array<bool, 256> ends_{};
   // Each image one byte and no end inside: a lookup table does the work.
   bool oneToOne_ = true;
-  std::array<std::uint8_t, 256> lut_{};
+  const MapKernel* kernel_;
+  MapPlan plan_;
 };
 
 }  // namespace sorvel
