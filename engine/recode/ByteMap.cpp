@@ -1,7 +1,6 @@
 #include "recode/ByteMap.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 namespace sorvel {
@@ -35,17 +34,17 @@ void ByteMap::PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& 
     const auto targets = TargetsOf(static_cast<std::uint8_t>(b));
     std::copy_n(targets.begin(), std::min(targets.size(), Expansion::kSlot), slots_[b]);
   }
+  // Some byte expands, so at most 255 bytes give one byte: they leave a value
+  // free for the marker.
   std::array<bool, 256> produced{};
   for (int b = 0; b < 256; ++b) {
     if (count[b] <= 1) produced[lut[b]] = true;
   }
-  for (int v = 0; v < 256 && !marker_; ++v) {
-    if (!produced[v]) marker_ = static_cast<std::uint8_t>(v);
-  }
-  if (!marker_) return;
+  marker_ = static_cast<std::uint8_t>(std::find(produced.begin(), produced.end(), false) -
+                                      produced.begin());
   for (int b = 0; b < 256; ++b) {
     if (count[b] <= 1) continue;
-    lut[b] = *marker_;
+    lut[b] = marker_;
     sameLength_ = sameLength_ == 0 || sameLength_ == count[b] ? count[b] : kLengthsDiffer;
   }
   if (sameLength_ == kLengthsDiffer) sameLength_ = 0;
@@ -71,17 +70,11 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
     const std::size_t read = kernel.mapUntil(plan_, input.data(), out, input.size(), stop);
     return {read, read};
   }
-  if (!marker_) {
-    const auto* at =
-        static_cast<const std::uint8_t*>(std::memchr(input.data(), stop, input.size()));
-    const std::size_t read = at ? static_cast<std::size_t>(at - input.data()) : input.size();
-    return {read, MapByteByByte(input.first(read), out)};
-  }
   // Mapped piece by piece into a buffer that stays in the cache, then expanded.
   constexpr std::size_t kPiece = 16 << 10;
   alignas(32) std::uint8_t mapped[kPiece + 64];  // the expansion reads 64 bytes past a piece
   alignas(32) std::uint8_t first[kPiece], second[kPiece];
-  const Expansion expansion{targets_.data(), start_.data(), slots_.data(), *marker_, sameLength_};
+  const Expansion expansion{targets_.data(), start_.data(), slots_.data(), marker_, sameLength_};
   bool inPairs = false;
   Mapped done{0, 0};
   while (done.read < input.size()) {
@@ -92,7 +85,7 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
     if (inPairs) {
       kernel.map(firstTargets_, piece, first, until);
       kernel.map(secondTargets_, piece, second, until);
-      written = kernel.expandPairs(*marker_, mapped, first, second, until, out + done.written);
+      written = kernel.expandPairs(marker_, mapped, first, second, until, out + done.written);
     } else {
       written = kernel.expand(expansion, mapped, piece, until, out + done.written);
     }
@@ -104,22 +97,6 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
     if (until < length) break;
   }
   return done;
-}
-
-// Where every byte value is some byte's image, no marker is left: one byte at
-// a time, each byte's slot stored whole.
-std::size_t ByteMap::MapByteByByte(std::span<const std::uint8_t> input, std::uint8_t* out) const {
-  std::uint8_t* p = out;
-  for (std::uint8_t byte : input) {
-    const std::uint32_t length = start_[byte + 1] - start_[byte];
-    if (length <= Expansion::kSlot) {
-      std::memcpy(p, slots_[byte], Expansion::kSlot);
-    } else {
-      std::memcpy(p, targets_.data() + start_[byte], length);
-    }
-    p += length;
-  }
-  return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace sorvel

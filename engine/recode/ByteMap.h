@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,7 +40,6 @@ class ByteMap {
   using Counts = std::array<std::uint32_t, 256>;
   // Marks the expanding bytes in `lut` and plans their expansion.
   void PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& lut);
-  std::size_t MapByteByByte(std::span<const std::uint8_t> input, std::uint8_t* out) const;
 
   const MapKernel* kernel_;
   std::array<std::uint32_t, 257> start_{};
@@ -50,7 +48,7 @@ class ByteMap {
   // The 1:1 kernel's table: where bytes expand, a marker that no other byte
   // maps to, so those places can be found and expanded afterwards.
   MapPlan plan_;
-  std::optional<std::uint8_t> marker_;
+  std::uint8_t marker_ = 0;
   // How many targets each expanding byte has, or 0 where they differ.
   std::uint32_t sameLength_ = 0;
   static constexpr std::uint32_t kLengthsDiffer = ~std::uint32_t{0};
