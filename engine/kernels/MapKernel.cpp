@@ -27,17 +27,6 @@ constexpr MapKernel kKernels[] = {
 
 std::span<const MapKernel> AllMapKernels() { return kKernels; }
 
-const MapKernel& BestMapKernel() {
-  static const MapKernel& best = [&]() -> const MapKernel& {
-    const MapKernel* chosen = &kKernels[0];
-    for (const MapKernel& k : kKernels) {
-      if (k.supported()) chosen = &k;
-    }
-    return *chosen;
-  }();
-  return best;
-}
-
 void PrepareMap(const MapKernel& kernel, std::span<const std::uint8_t, 256> lut, MapPlan& plan) {
   std::copy(lut.begin(), lut.end(), plan.lut.begin());
   if (kernel.prepare) kernel.prepare(plan);

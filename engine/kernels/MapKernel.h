@@ -36,8 +36,6 @@ void PrepareMap(const MapKernel& kernel, std::span<const std::uint8_t, 256> lut,
 // Every kernel built in, the scalar reference first, each faster than the
 // one before it.
 std::span<const MapKernel> AllMapKernels();
-// The fastest kernel this processor runs, chosen once.
-const MapKernel& BestMapKernel();
 
 void MapScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
 std::size_t MapUntilScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "kernels/KernelChoice.h"
 #include "kernels/MapKernel.h"
 #include "table/SubstitutionTable.h"
 
@@ -15,7 +16,7 @@ namespace sorvel {
 // byte, done once, and the kernel's plans for it.
 class ByteMap {
  public:
-  explicit ByteMap(const SubstitutionTable& table, const MapKernel& kernel = BestMapKernel());
+  explicit ByteMap(const SubstitutionTable& table, const MapKernel& kernel = ChosenMapKernel());
 
   std::span<const std::uint8_t> TargetsOf(std::uint8_t byte) const {
     return std::span(targets_).subspan(start_[byte], start_[byte + 1] - start_[byte]);

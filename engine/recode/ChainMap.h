@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "kernels/KernelChoice.h"
 #include "kernels/MapKernel.h"
 #include "recode/ByteMap.h"
 
@@ -15,7 +16,7 @@ namespace sorvel {
 // With no table every byte stays itself.
 class ChainMap {
  public:
-  explicit ChainMap(const MapKernel& kernel = BestMapKernel());
+  explicit ChainMap(const MapKernel& kernel = ChosenMapKernel());
   // Adds one more run, through `map`, after the runs so far.
   void Then(const ByteMap& map);
   // Appends the chain's output for `input` to `out`.
