@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kernels/KernelChoice.h"
 #include "kernels/MapKernel.h"
@@ -75,6 +77,20 @@ TEST(KernelChoice, BuiltInKernelsByNameAndFastest) {
     }
   }
   EXPECT_EQ(ChooseMapKernel(nullptr, AllMapKernels()).kernel, fastest);
+}
+
+// The CLI tests are registered once per kernel under these names.
+TEST(KernelChoice, EveryKernelHasItsCopiesOfTheCommandTests) {
+  std::vector<std::string> names;
+  for (const MapKernel& k : AllMapKernels()) names.emplace_back(k.name);
+  std::vector<std::string> registered;
+  std::string list = SORVEL_TEST_KERNELS;
+  for (std::size_t at = 0; at <= list.size();) {
+    const std::size_t end = std::min(list.find(',', at), list.size());
+    registered.push_back(list.substr(at, end - at));
+    at = end + 1;
+  }
+  EXPECT_EQ(registered, names);
 }
 
 }  // namespace
