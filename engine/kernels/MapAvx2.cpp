@@ -208,10 +208,14 @@ __attribute__((target("avx2"), always_inline)) inline bool MapGroupDirect(const 
   return true;
 }
 
+// At the start of a cache line: where other code's size left it, its loops
+// ran a fifth slower with a stop byte (kernel_bench, all 256 bytes permuted).
 template <bool kStop>
-__attribute__((target("avx2"))) std::size_t RunDirect(const Plan& plan, const MapPlan& table,
-                                                      const std::uint8_t* in, std::uint8_t* out,
-                                                      std::size_t n, std::uint8_t stopByte) {
+__attribute__((target("avx2"), aligned(64))) std::size_t RunDirect(const Plan& plan,
+                                                                   const MapPlan& table,
+                                                                   const std::uint8_t* in,
+                                                                   std::uint8_t* out, std::size_t n,
+                                                                   std::uint8_t stopByte) {
   __m256i lower[8], upper[8];
   for (int k = 0; k < 8; ++k) {
     lower[k] = plan.rows[k].lower;
