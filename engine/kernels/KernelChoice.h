@@ -23,8 +23,8 @@ KernelChoice ChooseMapKernel(const char* name, std::span<const MapKernel> kernel
 KernelChoice ChooseMapKernelFromEnvironment();
 
 // The kernel every map of this process runs, chosen once. The programs
-// refuse a bad SORVEL_KERNEL at start; any other caller is refused here, with
-// the same message and status 2.
+// refuse a bad SORVEL_KERNEL at start; a process that did not is stopped
+// here, with the refusal on standard error and status 2.
 const MapKernel& ChosenMapKernel();
 
 }  // namespace sorvel
