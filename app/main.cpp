@@ -1,11 +1,19 @@
 #include <QApplication>
+#include <cstdio>
 
 #include "Unit1.h"
 #include "Unit3.h"
 #include "files/SignalCleanup.h"
 #include "files/StandardDescriptors.h"
+#include "kernels/KernelChoice.h"
 
 int main(int argc, char* argv[]) {
+  // Before Qt, so a refusal needs no display.
+  if (const sorvel::KernelChoice choice = sorvel::ChooseMapKernelFromEnvironment();
+      !choice.kernel) {
+    std::fprintf(stderr, "sorvel: %s\n", choice.refusal.c_str());
+    return 2;
+  }
   sorvel::GuardStandardDescriptors();
   sorvel::InstallSignalCleanup();
   QApplication application(argc, argv);

@@ -64,20 +64,21 @@ void SetBytesAndCycles(benchmark::State& state, std::size_t size, std::uint64_t 
 
 // Guards the 1:1 kernels, with the search for byte 26 the run does
 // (range(2) 1) or without: each against memcpy of the same buffers. range(1)
-// is the first permuted byte.
+// is the first permuted byte. The table is prepared once, as ByteMap does.
 void BM_Kernel(benchmark::State& state, const MapKernel* kernel) {
   if (!kernel->supported()) return state.SkipWithError("not on this processor");
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   Buffers buffers(size);
-  const auto lut = PermutedFrom(static_cast<int>(state.range(1)));
+  MapPlan plan;
+  PrepareMap(*kernel, PermutedFrom(static_cast<int>(state.range(1))), plan);
   const bool search = state.range(2) != 0;
   const std::uint64_t start = __rdtsc();
   for (auto _ : state) {
     if (search) {
-      kernel->mapUntil(lut.data(), buffers.in.span().data(), buffers.out.span().data(), size,
+      kernel->mapUntil(plan, buffers.in.span().data(), buffers.out.span().data(), size,
                        kEndOfContent);
     } else {
-      kernel->map(lut.data(), buffers.in.span().data(), buffers.out.span().data(), size);
+      kernel->map(plan, buffers.in.span().data(), buffers.out.span().data(), size);
     }
     benchmark::DoNotOptimize(buffers.out.span().data());
     benchmark::ClobberMemory();

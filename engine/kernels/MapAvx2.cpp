@@ -1,6 +1,7 @@
 #include <immintrin.h>
 
-#include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "kernels/MapKernel.h"
@@ -207,10 +208,14 @@ __attribute__((target("avx2"), always_inline)) inline bool MapGroupDirect(const 
   return true;
 }
 
+// At the start of a cache line: where other code's size left it, its loops
+// ran a fifth slower with a stop byte (kernel_bench, all 256 bytes permuted).
 template <bool kStop>
-__attribute__((target("avx2"))) std::size_t RunDirect(const Plan& plan, const std::uint8_t* lut,
-                                                      const std::uint8_t* in, std::uint8_t* out,
-                                                      std::size_t n, std::uint8_t stopByte) {
+__attribute__((target("avx2"), aligned(64))) std::size_t RunDirect(const Plan& plan,
+                                                                   const MapPlan& table,
+                                                                   const std::uint8_t* in,
+                                                                   std::uint8_t* out, std::size_t n,
+                                                                   std::uint8_t stopByte) {
   __m256i lower[8], upper[8];
   for (int k = 0; k < 8; ++k) {
     lower[k] = plan.rows[k].lower;
@@ -224,13 +229,13 @@ __attribute__((target("avx2"))) std::size_t RunDirect(const Plan& plan, const st
   for (; i + 32 <= n; i += 32) {
     if (!MapGroupDirect<kStop, 1>(lower, upper, stop, in + i, out + i)) break;
   }
-  if constexpr (kStop) return i + MapUntilScalar(lut, in + i, out + i, n - i, stopByte);
-  MapScalar(lut, in + i, out + i, n - i);
+  if constexpr (kStop) return i + MapUntilScalar(table, in + i, out + i, n - i, stopByte);
+  MapScalar(table, in + i, out + i, n - i);
   return n;
 }
 
 template <Halves kHalves, int kRows, bool kStop>
-__attribute__((target("avx2"))) std::size_t Run(const Plan& shared, const std::uint8_t* lut,
+__attribute__((target("avx2"))) std::size_t Run(const Plan& shared, const MapPlan& table,
                                                 const std::uint8_t* in, std::uint8_t* out,
                                                 std::size_t n, std::uint8_t stopByte) {
   constexpr int kGroup = kHalves == Halves::kLower || kHalves == Halves::kUpper ? 4 : 2;
@@ -244,8 +249,8 @@ __attribute__((target("avx2"))) std::size_t Run(const Plan& shared, const std::u
     if (!MapGroup<kHalves, kRows, kStop, 1>(plan, stop, in + i, out + i)) break;
   }
   // The stop byte lies ahead, in the next group at the latest.
-  if constexpr (kStop) return i + MapUntilScalar(lut, in + i, out + i, n - i, stopByte);
-  MapScalar(lut, in + i, out + i, n - i);
+  if constexpr (kStop) return i + MapUntilScalar(table, in + i, out + i, n - i, stopByte);
+  MapScalar(table, in + i, out + i, n - i);
   return n;
 }
 
@@ -253,69 +258,57 @@ __attribute__((target("avx2"))) std::size_t Run(const Plan& shared, const std::u
 // the rows unrolls and the accumulators stay in registers.
 template <Halves kHalves, bool kStop, int... kCounts>
 __attribute__((target("avx2"))) std::size_t RunCountedIn(std::integer_sequence<int, kCounts...>,
-                                                         const Plan& plan, const std::uint8_t* lut,
+                                                         const Plan& plan, const MapPlan& table,
                                                          const std::uint8_t* in, std::uint8_t* out,
                                                          std::size_t n, std::uint8_t stop) {
-  using Runner = std::size_t (*)(const Plan&, const std::uint8_t*, const std::uint8_t*,
-                                 std::uint8_t*, std::size_t, std::uint8_t);
+  using Runner = std::size_t (*)(const Plan&, const MapPlan&, const std::uint8_t*, std::uint8_t*,
+                                 std::size_t, std::uint8_t);
   static constexpr Runner kRunners[] = {Run<kHalves, kCounts, kStop>...};
-  return kRunners[plan.count](plan, lut, in, out, n, stop);
+  return kRunners[plan.count](plan, table, in, out, n, stop);
 }
 
 template <Halves kHalves, bool kStop>
-std::size_t RunCounted(const Plan& plan, const std::uint8_t* lut, const std::uint8_t* in,
+std::size_t RunCounted(const Plan& plan, const MapPlan& table, const std::uint8_t* in,
                        std::uint8_t* out, std::size_t n, std::uint8_t stop) {
-  return RunCountedIn<kHalves, kStop>(std::make_integer_sequence<int, 9>(), plan, lut, in, out, n,
+  return RunCountedIn<kHalves, kStop>(std::make_integer_sequence<int, 9>(), plan, table, in, out, n,
                                       stop);
 }
 
-// Callers map many pieces through a few tables: the plans of the last few
-// tables are kept.
-__attribute__((target("avx2"))) const Plan& PlanFor(const std::uint8_t* lut) {
-  struct Planned {
-    std::uint8_t lut[256];
-    Plan plan;
-    bool valid = false;
-  };
-  thread_local Planned planned[4];
-  thread_local unsigned next = 0;
-  for (Planned& p : planned) {
-    if (p.valid && std::memcmp(p.lut, lut, 256) == 0) return p.plan;
-  }
-  Planned& p = planned[next++ % 4];
-  p.plan = MakePlan(lut);
-  std::memcpy(p.lut, lut, 256);
-  p.valid = true;
-  return p.plan;
-}
-
 template <bool kStop>
-__attribute__((target("avx2"))) std::size_t Dispatch(const std::uint8_t* lut,
-                                                     const std::uint8_t* in, std::uint8_t* out,
-                                                     std::size_t n, std::uint8_t stop) {
-  const Plan& plan = PlanFor(lut);
+__attribute__((target("avx2"))) std::size_t Dispatch(const MapPlan& table, const std::uint8_t* in,
+                                                     std::uint8_t* out, std::size_t n,
+                                                     std::uint8_t stop) {
+  const Plan& plan = table.As<Plan>();
   switch (plan.halves) {
     case Halves::kLower:
-      return RunCounted<Halves::kLower, kStop>(plan, lut, in, out, n, stop);
+      return RunCounted<Halves::kLower, kStop>(plan, table, in, out, n, stop);
     case Halves::kUpper:
-      return RunCounted<Halves::kUpper, kStop>(plan, lut, in, out, n, stop);
+      return RunCounted<Halves::kUpper, kStop>(plan, table, in, out, n, stop);
     case Halves::kBoth:
-      return Run<Halves::kBoth, -1, kStop>(plan, lut, in, out, n, stop);
+      return Run<Halves::kBoth, -1, kStop>(plan, table, in, out, n, stop);
     case Halves::kBothDirect:
-      return RunDirect<kStop>(plan, lut, in, out, n, stop);
+      return RunDirect<kStop>(plan, table, in, out, n, stop);
   }
   return 0;
 }
 
 }  // namespace
 
-void MapAvx2(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
-  Dispatch<false>(lut, in, out, n, 0);
+// The plan lives in the MapPlan's room and is copied with it.
+static_assert(sizeof(Plan) <= MapPlan::kRoom && alignof(Plan) <= MapPlan::kRoomAlignment);
+static_assert(std::is_trivially_copyable_v<Plan> && std::is_trivially_destructible_v<Plan>);
+
+__attribute__((target("avx2"))) void PrepareAvx2(MapPlan& table) {
+  new (table.room) Plan(MakePlan(table.lut.data()));
 }
 
-std::size_t MapUntilAvx2(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+void MapAvx2(const MapPlan& table, const std::uint8_t* in, std::uint8_t* out, std::size_t n) {
+  Dispatch<false>(table, in, out, n, 0);
+}
+
+std::size_t MapUntilAvx2(const MapPlan& table, const std::uint8_t* in, std::uint8_t* out,
                          std::size_t n, std::uint8_t stop) {
-  return Dispatch<true>(lut, in, out, n, stop);
+  return Dispatch<true>(table, in, out, n, stop);
 }
 
 }  // namespace sorvel

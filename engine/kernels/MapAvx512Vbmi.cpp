@@ -6,10 +6,11 @@ namespace sorvel {
 
 // vpermi2b picks from 128 table bytes by the low seven bits: once over the
 // lower half of the table, once over the upper, and bit 7 chooses.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void MapAvx512Vbmi(const std::uint8_t* lut,
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void MapAvx512Vbmi(const MapPlan& plan,
                                                                           const std::uint8_t* in,
                                                                           std::uint8_t* out,
                                                                           std::size_t n) {
+  const std::uint8_t* const lut = plan.lut.data();
   const __m512i t0 = _mm512_loadu_si512(lut);
   const __m512i t1 = _mm512_loadu_si512(lut + 64);
   const __m512i t2 = _mm512_loadu_si512(lut + 128);

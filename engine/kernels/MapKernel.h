@@ -5,19 +5,23 @@
 #include <span>
 
 #include "kernels/ExpandKernel.h"
+#include "kernels/MapPlan.h"
 
 namespace sorvel {
 
-// out[i] = lut[in[i]] for i < n; in and out may be the same buffer.
-using MapKernelFn = void (*)(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+// Fills plan.room from plan.lut for the kernel's map functions.
+using PrepareFn = void (*)(MapPlan& plan);
+// out[i] = plan.lut[in[i]] for i < n; in and out may be the same buffer.
+using MapKernelFn = void (*)(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                              std::size_t n);
 // The same up to the first input byte equal to `stop`: returns its index (n
 // when there is none). Output bytes from there up to n may be written too.
-using MapUntilFn = std::size_t (*)(const std::uint8_t* lut, const std::uint8_t* in,
-                                   std::uint8_t* out, std::size_t n, std::uint8_t stop);
+using MapUntilFn = std::size_t (*)(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
+                                   std::size_t n, std::uint8_t stop);
 
 struct MapKernel {
   const char* name;
+  PrepareFn prepare;  // null where the table alone is enough
   MapKernelFn map;
   MapUntilFn mapUntil;
   ExpandFn expand;
@@ -25,20 +29,23 @@ struct MapKernel {
   bool (*supported)();
 };
 
-// Every kernel built in, the scalar reference first.
-std::span<const MapKernel> AllMapKernels();
-// The fastest kernel this processor runs, chosen once.
-const MapKernel& BestMapKernel();
+// Makes `plan` the plan of `lut` for `kernel`. Filled in place: GCC 12 puts a
+// returned MapPlan's temporary on the stack without its alignment.
+void PrepareMap(const MapKernel& kernel, std::span<const std::uint8_t, 256> lut, MapPlan& plan);
 
-void MapScalar(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
-std::size_t MapUntilScalar(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+// Every kernel built in, the scalar reference first, each faster than the
+// one before it.
+std::span<const MapKernel> AllMapKernels();
+
+void MapScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
+std::size_t MapUntilScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                            std::size_t n, std::uint8_t stop);
-void MapAvx2(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
-std::size_t MapUntilAvx2(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+void PrepareAvx2(MapPlan& plan);
+void MapAvx2(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
+std::size_t MapUntilAvx2(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                          std::size_t n, std::uint8_t stop);
-void MapAvx512Vbmi(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
-                   std::size_t n);
-std::size_t MapUntilAvx512Vbmi(const std::uint8_t* lut, const std::uint8_t* in, std::uint8_t* out,
+void MapAvx512Vbmi(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
+std::size_t MapUntilAvx512Vbmi(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                                std::size_t n, std::uint8_t stop);
 
 }  // namespace sorvel

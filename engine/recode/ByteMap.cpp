@@ -1,15 +1,13 @@
 #include "recode/ByteMap.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
-#include "kernels/MapKernel.h"
-
 namespace sorvel {
-ByteMap::ByteMap(const SubstitutionTable& table) {
+
+ByteMap::ByteMap(const SubstitutionTable& table, const MapKernel& kernel) : kernel_(&kernel) {
   const std::int32_t entries = table.StoredEntries();
-  std::array<std::uint32_t, 256> count{};
+  Counts count{};
   for (std::int32_t i = 1; i <= entries; ++i) ++count[table.SourceChars[i]];
   for (int b = 0; b < 256; ++b) {
     start_[b + 1] = start_[b] + std::max<std::uint32_t>(count[b], 1);
@@ -22,68 +20,72 @@ ByteMap::ByteMap(const SubstitutionTable& table) {
   for (std::int32_t i = 1; i <= entries; ++i) {
     targets_[next[table.SourceChars[i]]++] = table.TargetChars[i];
   }
-  std::array<bool, 256> produced{};
+  std::array<std::uint8_t, 256> lut{};
   for (int b = 0; b < 256; ++b) {
     if (count[b] == 0) targets_[start_[b]] = static_cast<std::uint8_t>(b);
-    lut_[b] = targets_[start_[b]];
-    if (count[b] <= 1) produced[lut_[b]] = true;
+    lut[b] = targets_[start_[b]];
   }
-  if (IsOneToOne()) return;
+  if (!IsOneToOne()) PlanExpansion(count, lut);
+  PrepareMap(kernel, lut, plan_);
+}
+
+void ByteMap::PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& lut) {
   for (int b = 0; b < 256; ++b) {
     const auto targets = TargetsOf(static_cast<std::uint8_t>(b));
     std::copy_n(targets.begin(), std::min(targets.size(), Expansion::kSlot), slots_[b]);
   }
-  for (int v = 0; v < 256 && !marker_; ++v) {
-    if (!produced[v]) marker_ = static_cast<std::uint8_t>(v);
+  // Some byte expands, so at most 255 bytes give one byte: they leave a value
+  // free for the marker.
+  std::array<bool, 256> produced{};
+  for (int b = 0; b < 256; ++b) {
+    if (count[b] <= 1) produced[lut[b]] = true;
   }
-  if (!marker_) return;
+  marker_ = static_cast<std::uint8_t>(std::find(produced.begin(), produced.end(), false) -
+                                      produced.begin());
   for (int b = 0; b < 256; ++b) {
     if (count[b] <= 1) continue;
-    lut_[b] = *marker_;
+    lut[b] = marker_;
     sameLength_ = sameLength_ == 0 || sameLength_ == count[b] ? count[b] : kLengthsDiffer;
   }
   if (sameLength_ == kLengthsDiffer) sameLength_ = 0;
   if (sameLength_ != 2) return;
   // Each expanding byte's two targets, every other byte kept (so the kernels
   // skip its rows).
-  std::iota(firstTargets_.begin(), firstTargets_.end(), 0);
-  std::iota(secondTargets_.begin(), secondTargets_.end(), 0);
+  std::array<std::uint8_t, 256> first{}, second{};
+  std::iota(first.begin(), first.end(), 0);
+  std::iota(second.begin(), second.end(), 0);
   for (int b = 0; b < 256; ++b) {
     if (count[b] != 2) continue;
-    firstTargets_[b] = targets_[start_[b]];
-    secondTargets_[b] = targets_[start_[b] + 1];
+    first[b] = targets_[start_[b]];
+    second[b] = targets_[start_[b] + 1];
   }
+  PrepareMap(*kernel_, first, firstTargets_);
+  PrepareMap(*kernel_, second, secondTargets_);
 }
 
 ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out,
                                   std::uint8_t stop) const {
-  const MapKernel& kernel = BestMapKernel();
+  const MapKernel& kernel = *kernel_;
   if (IsOneToOne()) {
-    const std::size_t read = kernel.mapUntil(lut_.data(), input.data(), out, input.size(), stop);
+    const std::size_t read = kernel.mapUntil(plan_, input.data(), out, input.size(), stop);
     return {read, read};
-  }
-  if (!marker_) {
-    const auto* at =
-        static_cast<const std::uint8_t*>(std::memchr(input.data(), stop, input.size()));
-    const std::size_t read = at ? static_cast<std::size_t>(at - input.data()) : input.size();
-    return {read, MapByteByByte(input.first(read), out)};
   }
   // Mapped piece by piece into a buffer that stays in the cache, then expanded.
   constexpr std::size_t kPiece = 16 << 10;
   alignas(32) std::uint8_t mapped[kPiece + 64];  // the expansion reads 64 bytes past a piece
   alignas(32) std::uint8_t first[kPiece], second[kPiece];
-  const Expansion expansion{targets_.data(), start_.data(), slots_.data(), *marker_, sameLength_};
+  const Expansion expansion{targets_.data(), start_.data(), slots_.data(), marker_, sameLength_};
   bool inPairs = false;
   Mapped done{0, 0};
   while (done.read < input.size()) {
     const std::size_t length = std::min(kPiece, input.size() - done.read);
     const std::uint8_t* piece = input.data() + done.read;
-    const std::size_t until = kernel.mapUntil(lut_.data(), piece, mapped, length, stop);
+    const std::size_t until = kernel.mapUntil(plan_, piece, mapped, length, stop);
     std::size_t written;
     if (inPairs) {
-      kernel.map(firstTargets_.data(), piece, first, until);
-      kernel.map(secondTargets_.data(), piece, second, until);
-      written = kernel.expandPairs(*marker_, mapped, first, second, until, out + done.written);
+      kernel.map(firstTargets_, piece, first, until);
+      kernel.map(secondTargets_, piece, second, until);
+      written = kernel.expandPairs(marker_, mapped, first, second, until, out + done.written);
     } else {
       written = kernel.expand(expansion, mapped, piece, until, out + done.written);
     }
@@ -95,22 +97,6 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
     if (until < length) break;
   }
   return done;
-}
-
-// Where every byte value is some byte's image, no marker is left: one byte at
-// a time, each byte's slot stored whole.
-std::size_t ByteMap::MapByteByByte(std::span<const std::uint8_t> input, std::uint8_t* out) const {
-  std::uint8_t* p = out;
-  for (std::uint8_t byte : input) {
-    const std::uint32_t length = start_[byte + 1] - start_[byte];
-    if (length <= Expansion::kSlot) {
-      std::memcpy(p, slots_[byte], Expansion::kSlot);
-    } else {
-      std::memcpy(p, targets_.data() + start_[byte], length);
-    }
-    p += length;
-  }
-  return static_cast<std::size_t>(p - out);
 }
 
 }  // namespace sorvel

@@ -2,21 +2,21 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
-#include "kernels/ExpandKernel.h"
+#include "kernels/KernelChoice.h"
+#include "kernels/MapKernel.h"
 #include "table/SubstitutionTable.h"
 
 namespace sorvel {
 
 // For each byte, the targets of all table entries with that source in table
 // order, or the byte itself where no entry has it: the whole-table scan per
-// byte, done once.
+// byte, done once, and the kernel's plans for it.
 class ByteMap {
  public:
-  explicit ByteMap(const SubstitutionTable& table);
+  explicit ByteMap(const SubstitutionTable& table, const MapKernel& kernel = ChosenMapKernel());
 
   std::span<const std::uint8_t> TargetsOf(std::uint8_t byte) const {
     return std::span(targets_).subspan(start_[byte], start_[byte + 1] - start_[byte]);
@@ -38,22 +38,25 @@ class ByteMap {
   Mapped MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out, std::uint8_t stop) const;
 
  private:
-  std::size_t MapByteByByte(std::span<const std::uint8_t> input, std::uint8_t* out) const;
+  using Counts = std::array<std::uint32_t, 256>;
+  // Marks the expanding bytes in `lut` and plans their expansion.
+  void PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& lut);
 
+  const MapKernel* kernel_;
   std::array<std::uint32_t, 257> start_{};
   std::vector<std::uint8_t> targets_;
   std::size_t maxExpansion_ = 1;
   // The 1:1 kernel's table: where bytes expand, a marker that no other byte
   // maps to, so those places can be found and expanded afterwards.
-  std::array<std::uint8_t, 256> lut_{};
-  std::optional<std::uint8_t> marker_;
+  MapPlan plan_;
+  std::uint8_t marker_ = 0;
   // How many targets each expanding byte has, or 0 where they differ.
   std::uint32_t sameLength_ = 0;
   static constexpr std::uint32_t kLengthsDiffer = ~std::uint32_t{0};
   // Where every expanding byte has two targets: each expanding byte's first
   // and second, for the path whose cost does not grow with their share, taken
   // above one marker in kPairsFromOneIn bytes.
-  std::array<std::uint8_t, 256> firstTargets_{}, secondTargets_{};
+  MapPlan firstTargets_, secondTargets_;
   static constexpr std::size_t kPairsFromOneIn = 64;
   std::array<std::uint8_t[Expansion::kSlot], 256> slots_{};
 };

@@ -2,20 +2,22 @@
 
 #include <algorithm>
 
-#include "kernels/MapKernel.h"
 #include "table/TableTextReader.h"
 
 namespace sorvel {
 
-ChainMap::ChainMap() {
+ChainMap::ChainMap(const MapKernel& kernel) : kernel_(&kernel) {
+  std::array<std::uint8_t, 256> lut{};
   for (std::size_t b = 0; b < 256; ++b) {
     images_[b] = std::string(1, static_cast<char>(b));
-    lut_[b] = static_cast<std::uint8_t>(b);
+    lut[b] = static_cast<std::uint8_t>(b);
   }
+  PrepareMap(kernel, lut, plan_);
 }
 
 void ChainMap::Then(const ByteMap& map) {
   oneToOne_ = true;
+  std::array<std::uint8_t, 256> lut = plan_.lut;
   for (std::size_t b = 0; b < 256; ++b) {
     // The input's own byte 26 ends it before any table sees it.
     if (b == kEndOfContent) continue;
@@ -33,17 +35,19 @@ void ChainMap::Then(const ByteMap& map) {
     images_[b] = std::move(image);
     ends_[b] = ends;
     oneToOne_ = oneToOne_ && images_[b].size() == 1 && !ends;
-    lut_[b] = images_[b].empty() ? 0 : static_cast<std::uint8_t>(images_[b][0]);
+    lut[b] = images_[b].empty() ? 0 : static_cast<std::uint8_t>(images_[b][0]);
   }
+  // Apply takes the plan only for a chain that stays 1:1.
+  if (oneToOne_) PrepareMap(*kernel_, lut, plan_);
 }
 
 void ChainMap::Apply(std::span<const std::uint8_t> input, std::string& out) const {
   if (oneToOne_) {
     const std::size_t at = out.size();
     out.resize(at + input.size());
-    const std::size_t read = BestMapKernel().mapUntil(
-        lut_.data(), input.data(), reinterpret_cast<std::uint8_t*>(out.data() + at), input.size(),
-        kEndOfContent);
+    const std::size_t read =
+        kernel_->mapUntil(plan_, input.data(), reinterpret_cast<std::uint8_t*>(out.data() + at),
+                          input.size(), kEndOfContent);
     out.resize(at + read);
     return;
   }

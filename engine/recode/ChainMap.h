@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 
+#include "kernels/KernelChoice.h"
+#include "kernels/MapKernel.h"
 #include "recode/ByteMap.h"
 
 namespace sorvel {
@@ -14,7 +16,7 @@ namespace sorvel {
 // With no table every byte stays itself.
 class ChainMap {
  public:
-  ChainMap();
+  explicit ChainMap(const MapKernel& kernel = ChosenMapKernel());
   // Adds one more run, through `map`, after the runs so far.
   void Then(const ByteMap& map);
   // Appends the chain's output for `input` to `out`.
@@ -31,7 +33,8 @@ class ChainMap {
   std::array<bool, 256> ends_{};
   // Each image one byte and no end inside: a lookup table does the work.
   bool oneToOne_ = true;
-  std::array<std::uint8_t, 256> lut_{};
+  const MapKernel* kernel_;
+  MapPlan plan_;
 };
 
 }  // namespace sorvel

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -37,6 +38,21 @@ class PipeWriter {
   std::thread thread_;
 };
 
+// This process's environment with `overrides` in place of the variables they name.
+std::vector<std::string> Environment(const std::vector<std::string>& overrides) {
+  std::vector<std::string> result;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    const bool overridden = std::any_of(overrides.begin(), overrides.end(), [&](const auto& o) {
+      return o.compare(0, name.size() + 1, name + "=") == 0;
+    });
+    if (!overridden) result.push_back(entry);
+  }
+  result.insert(result.end(), overrides.begin(), overrides.end());
+  return result;
+}
+
 }  // namespace
 
 ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdinBytes,
@@ -48,6 +64,10 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdi
   } else if (streams.stdinPath == ".stdin") {
     WriteFileBytes(".stdin", stdinBytes);
   }
+  std::vector<std::string> environment = Environment(streams.environment);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int in = open(streams.stdinPath.c_str(), O_RDONLY);
@@ -65,7 +85,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdi
     std::vector<char*> argv{const_cast<char*>(streams.program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(streams.program.c_str(), argv.data());
+    execve(streams.program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   ToolResult result;

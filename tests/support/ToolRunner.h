@@ -22,6 +22,7 @@ struct Streams {
   std::string stdoutPath = ".stdout";
   int stdoutFlags = O_TRUNC;  // with O_WRONLY | O_CREAT, or O_RDWR alone
   bool namedPipe = false;     // the standard input bytes go into the named pipe "pipe.txt" instead
+  std::vector<std::string> environment{};  // "NAME=VALUE" for the tool, over what it inherits
 };
 
 // Runs the tool in the current folder, `stdinBytes` as its input; its standard

@@ -74,6 +74,7 @@ class MapKernels : public testing::TestWithParam<std::tuple<MapKernel, Shape>> {
  protected:
   void SetUp() override {
     if (!kernel().supported()) GTEST_SKIP() << kernel().name << " is not on this processor";
+    PrepareMap(kernel(), lut(), plan_);
   }
   const MapKernel& kernel() const { return std::get<0>(GetParam()); }
   const Lut& lut() const { return std::get<1>(GetParam()).lut; }
@@ -82,13 +83,15 @@ class MapKernels : public testing::TestWithParam<std::tuple<MapKernel, Shape>> {
     for (std::size_t i = 0; i < in.size(); ++i) out[i] = lut()[in[i]];
     return out;
   }
+
+  MapPlan plan_;
 };
 
 TEST_P(MapKernels, EveryByteValue) {
   std::vector<std::uint8_t> in(256 * 3);
   std::iota(in.begin(), in.end(), 0);  // wraps: all values three times, every phase
   std::vector<std::uint8_t> out(in.size());
-  kernel().map(lut().data(), in.data(), out.data(), in.size());
+  kernel().map(plan_, in.data(), out.data(), in.size());
   for (std::size_t i = 0; i < in.size(); ++i) {
     ASSERT_EQ(out[i], lut()[in[i]]) << "byte " << int(in[i]) << " at " << i;
   }
@@ -107,7 +110,7 @@ TEST_P(MapKernels, OddLengthsOffsetsAndBlockBoundaries) {
     for (std::size_t n : lengths) {
       const std::vector<std::uint8_t> in(data.begin() + offset, data.begin() + offset + n);
       std::vector<std::uint8_t> out(n + 64, 0xAA);  // bytes past n must stay
-      kernel().map(lut().data(), in.data(), out.data(), n);
+      kernel().map(plan_, in.data(), out.data(), n);
       ASSERT_TRUE(std::equal(out.begin(), out.begin() + n, Expected(in).begin()))
           << "length " << n << " offset " << offset;
       ASSERT_TRUE(std::all_of(out.begin() + n, out.end(), [](auto b) { return b == 0xAA; }))
@@ -120,10 +123,10 @@ TEST_P(MapKernels, InPlace) {
   std::vector<std::uint8_t> data(1000);
   std::iota(data.begin(), data.end(), 7);
   const auto expected = Expected(data);
-  kernel().map(lut().data(), data.data(), data.data(), data.size());
+  kernel().map(plan_, data.data(), data.data(), data.size());
   EXPECT_EQ(data, expected);
   std::iota(data.begin(), data.end(), 7);
-  EXPECT_EQ(kernel().mapUntil(lut().data(), data.data(), data.data(), data.size(), 3), 252u);
+  EXPECT_EQ(kernel().mapUntil(plan_, data.data(), data.data(), data.size(), 3), 252u);
   EXPECT_TRUE(std::equal(data.begin(), data.begin() + 252, expected.begin()));
 }
 
@@ -141,7 +144,7 @@ TEST_P(MapKernels, MapUntilStopsAtTheFirstStopByte) {
       }
       const auto expected = Expected(in);
       std::vector<std::uint8_t> out(n + 64, 0xAA);
-      ASSERT_EQ(kernel().mapUntil(lut().data(), in.data(), out.data(), n, stop), n)
+      ASSERT_EQ(kernel().mapUntil(plan_, in.data(), out.data(), n, stop), n)
           << "no stop byte, length " << n;
       ASSERT_TRUE(std::equal(out.begin(), out.begin() + n, expected.begin())) << "length " << n;
       for (std::size_t at = 0; at < n; ++at) {
@@ -149,7 +152,7 @@ TEST_P(MapKernels, MapUntilStopsAtTheFirstStopByte) {
         withStop[at] = stop;
         if (at + 1 < n) withStop[n - 1] = stop;  // a later one changes nothing
         std::fill(out.begin(), out.end(), 0xAA);
-        ASSERT_EQ(kernel().mapUntil(lut().data(), withStop.data(), out.data(), n, stop), at)
+        ASSERT_EQ(kernel().mapUntil(plan_, withStop.data(), out.data(), n, stop), at)
             << "stop " << int(stop) << " at " << at << " of " << n;
         ASSERT_TRUE(std::equal(out.begin(), out.begin() + at, expected.begin()))
             << "stop at " << at << " of " << n;

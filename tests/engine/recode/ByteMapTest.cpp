@@ -32,7 +32,8 @@ std::string RandomText(std::mt19937& random, std::size_t size) {
 }
 
 // Random tables of every shape: 1:1, a few expanding sources, most expanding,
-// every byte value produced (no marker left), duplicates and self-maps.
+// duplicates and self-maps, and permutations where one byte expands, so the
+// only value free for the marker is that byte's own first target.
 TEST(ByteMap, GivesWhatTheWholeTableScanGives) {
   std::mt19937 random(2026);
   auto table = std::make_unique<SubstitutionTable>();
