@@ -94,6 +94,16 @@ void TempFile::RenameOver(const std::string& name) {
   name_.clear();
 }
 
+const std::string& TempFile::KeepName() {
+  if (name_.empty()) GiveName();
+  return name_;
+}
+
+void TempFile::Keep() {
+  record_.Forget();
+  name_.clear();
+}
+
 UniqueFd TempFile::OpenForReading() const {
   const int fd = ::openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) ThrowErrno(errno);

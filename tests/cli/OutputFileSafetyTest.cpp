@@ -308,7 +308,7 @@ TEST_F(OutputFileSafety, FlushesOnlyWhereTheOnlyCopyIsOverwritten) {
   EXPECT_EQ(flushes("-o new in"), 0);
   EXPECT_EQ(flushes("in"), 0);
   fs::create_hard_link("other", "other-link");
-  EXPECT_EQ(flushes("-o other in"), 1) << "written into the linked file";
+  EXPECT_EQ(flushes("-o other in"), 3) << "the staged copy, its folder, then the linked file";
   EXPECT_EQ(ReadFileBytes("other-link"), "abab");
 }
 

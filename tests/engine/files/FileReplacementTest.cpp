@@ -290,7 +290,12 @@ TEST_F(DiskSyncSeam, WritingInPlaceFlushesTheFileWhateverTheRule) {
   for (bool sync : {true, false}) {
     flushed.clear();
     ASSERT_EQ(Replace("f", "new", {.syncToDisk = sync}), "");
-    EXPECT_EQ(flushed, (std::vector<Flushed>{{false, InodeOf("f")}})) << sync;
+    // The staged copy and its folder, before the first old byte changes; then the file.
+    ASSERT_EQ(flushed.size(), 3u) << sync;
+    EXPECT_FALSE(flushed[0].folder);
+    EXPECT_NE(flushed[0].inode, InodeOf("f"));
+    EXPECT_TRUE(flushed[1].folder);
+    EXPECT_EQ(flushed[2], (Flushed{false, InodeOf("f")})) << sync;
   }
 }
 
