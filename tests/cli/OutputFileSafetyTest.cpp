@@ -91,7 +91,8 @@ bool CatchesCleanupSignals(pid_t pid) {
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("SigCgt:", 0) != 0) continue;
     const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGPWR,
+                       SIGVTALRM, SIGPIPE}) {
       if (!(caught & (1ull << (signal - 1)))) return false;
     }
     return true;

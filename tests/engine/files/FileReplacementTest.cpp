@@ -465,12 +465,21 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite,
                                          SignalCase{SIGHUP, Writing::kBesideTheTarget},
                                          SignalCase{SIGQUIT, Writing::kBesideTheTarget},
                                          SignalCase{SIGXFSZ, Writing::kBesideTheTarget},
+                                         SignalCase{SIGUSR1, Writing::kBesideTheTarget},
+                                         SignalCase{SIGUSR2, Writing::kBesideTheTarget},
+                                         SignalCase{SIGALRM, Writing::kBesideTheTarget},
+                                         SignalCase{SIGPWR, Writing::kBesideTheTarget},
+                                         SignalCase{SIGVTALRM, Writing::kBesideTheTarget},
+                                         SignalCase{SIGRTMIN + 3, Writing::kBesideTheTarget},
+                                         SignalCase{SIGUSR1, Writing::kIntoTheTarget},
                                          SignalCase{SIGTERM, Writing::kIntoTheTarget},
                                          SignalCase{SIGINT, Writing::kWorkFile},
                                          SignalCase{SIGTERM, Writing::kWorkFile},
                                          SignalCase{SIGHUP, Writing::kWorkFile},
                                          SignalCase{SIGQUIT, Writing::kWorkFile},
-                                         SignalCase{SIGXFSZ, Writing::kWorkFile}));
+                                         SignalCase{SIGXFSZ, Writing::kWorkFile},
+                                         SignalCase{SIGUSR2, Writing::kWorkFile},
+                                         SignalCase{SIGPWR, Writing::kWorkFile}));
 
 // A file size limit met while writing: the kernel's SIGXFSZ ends the program,
 // and the named file in progress goes with it.
