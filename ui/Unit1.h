@@ -21,21 +21,38 @@ class TForm1 : public QMainWindow, public sorvel::RunHost {
 
   void SetAboutWindow(TForm3* form3) { Form3 = form3; }
 
+  // The handlers keep the names the window's commands have always had.
+  // Start-up: "tab.txt" loaded into the table and its display text.
   void FormCreate();
+  // Open: the open dialog, from the menu, the pop-up menu, the tool button or the label.
   void ToolButton4Click();
+  // The file chosen to open: read into the editor, its name in the input field.
   void OpenDialog1CanClose(const QString& fileName);
+  // Save as (menu): the save dialog, then the editor's text written to the file chosen.
   void Saveas1Click();
+  // Save as from the pop-up menu, the tool button or the label: the menu's command.
   void Savefileas1Click();
+  // The file chosen to save: its name becomes the run's output file.
   void SaveDialog1CanClose(const QString& fileName);
+  // Run ("Редактировать"): the editor's text through the table into the output file, then shown.
   void Button1Click();
+  // Encoding (pop-up menu, label): shows or hides the table's pairs.
   void KodirovkaClick();
+  // Exit button: ends the program without a question.
   void Button2Click();
+  // Exit (menu): ends the program without a question.
   void Exit1Click();
+  // Quit (pop-up menu): ends the program without a question.
   void Quit1Click();
+  // About (Help menu): the About window.
   void About1Click();
+  // The pointer over the "open file" label: underlined in blue, like a link.
   void Label1MouseMove();
+  // The pointer over the "save as" label: underlined in blue, like a link.
   void Label2MouseMove();
+  // The pointer over the "encoding" label: underlined in blue, like a link.
   void Label5MouseMove();
+  // The pointer over the window's bare surface: every label plain again.
   void FormMouseMove();
 
   // The run's host.

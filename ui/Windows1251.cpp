@@ -1,28 +1,20 @@
 #include "Windows1251.h"
 
-#include <QStringDecoder>
-#include <array>
 #include <vector>
+
+#include "charset/Windows1251.h"
 
 namespace {
 
-struct Windows1251Table {
-  std::array<char16_t, 256> toUnicode{};
-  std::vector<char> fromUnicode = std::vector<char>(0x10000, '?');
-
-  Windows1251Table() {
-    QStringDecoder decoder("windows-1251");
-    for (int b = 0; b < 256; ++b) {
-      const char byte = static_cast<char>(b);
-      const QString decoded = decoder(QByteArrayView(&byte, 1));
-      toUnicode[b] = decoded.size() == 1 ? decoded[0].unicode() : char16_t(b);
+// The way back from the engine's table; what it lacks becomes "?".
+const std::vector<char>& FromUnicode() {
+  static const std::vector<char> table = [] {
+    std::vector<char> fromUnicode(0x10000, '?');
+    for (int b = 255; b >= 0; --b) {
+      fromUnicode[sorvel::kWindows1251Characters[b]] = static_cast<char>(b);
     }
-    for (int b = 255; b >= 0; --b) fromUnicode[toUnicode[b]] = static_cast<char>(b);
-  }
-};
-
-const Windows1251Table& Table() {
-  static const Windows1251Table table;
+    return fromUnicode;
+  }();
   return table;
 }
 
@@ -30,11 +22,10 @@ bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\u2029' || c == u'\u2
 
 template <class Skip>
 QString Decode(std::string_view bytes, Skip skip) {
-  const auto& table = Table().toUnicode;
   QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
   QChar* out = text.data();
   for (char c : bytes) {
-    if (!skip(c)) *out++ = QChar(table[static_cast<unsigned char>(c)]);
+    if (!skip(c)) *out++ = QChar(sorvel::Windows1251Character(static_cast<unsigned char>(c)));
   }
   text.truncate(out - text.data());
   return text;
@@ -43,7 +34,7 @@ QString Decode(std::string_view bytes, Skip skip) {
 // Sized first, then filled: the editor's whole text goes through here.
 template <class LineBreak>
 void Encode(QStringView text, LineBreak lineBreak, std::string& bytes) {
-  const auto& table = Table().fromUnicode;
+  const auto& table = FromUnicode();
   std::size_t breaks = 0;
   for (const QChar c : text) breaks += lineBreak(c.unicode());
   const std::size_t start = bytes.size();

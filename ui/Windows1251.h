@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
-// The editor's 8-bit character set, one table both ways. Unknown characters
-// become "?" on the way back (never byte 26, which would end a run's input).
+// The editor's 8-bit character set, the engine's table both ways. Unknown
+// characters become "?" on the way back (never byte 26, which would end a
+// run's input).
 QString Windows1251ToUnicode(std::string_view bytes);
 std::string UnicodeToWindows1251(QStringView text);
 

@@ -80,8 +80,9 @@ void ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::s
   // place, and then the old file is the only copy of the data until the new one
   // is on the disk.
   const bool outputIsAnInput = IsOneOf(inputs, output);
-  const WriteRules rules{
-      .syncToDisk = outputIsAnInput, .mayWriteToPipe = true, .mayWaitForLock = true};
+  const WriteRules rules{.syncToDisk = outputIsAnInput,
+                         .mayWriteToPipeSocketOrBlockDevice = true,
+                         .mayWaitForLock = true};
   std::unique_ptr<FileReplacement> file;
   AboutFile(output, [&] { file = std::make_unique<FileReplacement>(output, rules); });
   NamedSink sink(*file, output);

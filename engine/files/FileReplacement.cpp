@@ -26,8 +26,9 @@
 //    symbolic link is followed by the kernel when it opens the target, never
 //    resolved here, so the kernel's protections of shared folders apply; a
 //    dangling link has its file created, as ">" would; a loop is an error.
-// 3. A pipe or socket blocks no window: it is refused unless the rules allow it;
-//    a device is written directly.
+// 3. A named pipe, socket or block device is refused unless the rules allow it,
+//    so that it blocks no window nor has a disk written; a character device is
+//    written directly.
 // 4. The way is decided once (DecideWay). Where a new file beside the target
 //    can keep its owner, group, mode, access ACL and user attributes, the new
 //    content goes there and is renamed over the target, after a check that the
@@ -53,9 +54,9 @@ namespace {
 
 constexpr const char* kTempPrefix = ".sorvel-";
 
-// What a window must not write: a pipe or socket would make it wait for a
-// reader, and a block device is a disk, not a file.
-bool IsRefusedWithoutPipes(mode_t mode) { return IsPipe(mode) || S_ISBLK(mode); }
+// What a window must not write: a named pipe or socket would make it wait for
+// a reader, and a block device is a disk, not a file.
+bool IsPipeSocketOrBlockDevice(mode_t mode) { return IsPipe(mode) || S_ISBLK(mode); }
 
 [[noreturn]] void RefuseTarget() { throw IoError(kIoInvalidFilename); }
 
@@ -139,8 +140,9 @@ TargetFacts FileReplacement::OpenTarget() {
   if (S_ISDIR(entry.st_mode)) ThrowErrno(EISDIR);
   facts.link = S_ISLNK(entry.st_mode);
   struct stat st {};
-  if (!rules_.mayWriteToPipe && ::fstatat(folder_.get(), name_.c_str(), &st, 0) == 0 &&
-      IsRefusedWithoutPipes(st.st_mode)) {
+  if (!rules_.mayWriteToPipeSocketOrBlockDevice &&
+      ::fstatat(folder_.get(), name_.c_str(), &st, 0) == 0 &&
+      IsPipeSocketOrBlockDevice(st.st_mode)) {
     RefuseTarget();
   }
   constexpr int kFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
@@ -149,14 +151,15 @@ TargetFacts FileReplacement::OpenTarget() {
     createTarget_ = true;
     return facts;
   }
-  if (fd < 0 && errno == ENXIO && rules_.mayWriteToPipe) {
+  if (fd < 0 && errno == ENXIO && rules_.mayWriteToPipeSocketOrBlockDevice) {
     // A pipe without a reader: wait for one, as a shell's ">" does.
     fd = ::openat(folder_.get(), name_.c_str(), kFlags);
   }
   if (fd < 0) ThrowErrno(errno);
   targetFd_ = UniqueFd(fd);
   opened_ = StatOf(fd);
-  if (!rules_.mayWriteToPipe && IsRefusedWithoutPipes(opened_.st_mode)) RefuseTarget();
+  if (!rules_.mayWriteToPipeSocketOrBlockDevice && IsPipeSocketOrBlockDevice(opened_.st_mode))
+    RefuseTarget();
   ClearNonBlocking(fd);
   facts.exists = true;
   facts.regular = S_ISREG(opened_.st_mode);

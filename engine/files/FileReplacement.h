@@ -18,10 +18,11 @@ struct WriteRules {
   // The new content reaches the disk before it takes the old content's place
   // (and the folder after a rename): for writes that destroy the only copy.
   bool syncToDisk = true;
-  // A pipe, socket or block device as the target is written into, as a
-  // shell's ">" would; otherwise it is refused, so that a window never waits
-  // for a reader nor writes a disk.
-  bool mayWriteToPipe = false;
+  // A target that is a named pipe, a socket or a block device is written
+  // into, as a shell's ">" would (a pipe without a reader is waited for);
+  // otherwise it is refused, so that a window never waits for a reader nor
+  // writes a disk. A character device is written into either way.
+  bool mayWriteToPipeSocketOrBlockDevice = false;
   // Another program's lock on a file written in place is waited for, as other
   // command-line tools wait; otherwise the file is refused at once.
   bool mayWaitForLock = false;

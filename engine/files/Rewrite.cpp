@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "files/DiskSync.h"
+#include "files/RoomReservation.h"
 #include "io/Failure.h"
 #include "io/PageBuffer.h"
 

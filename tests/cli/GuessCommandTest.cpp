@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "AutoRefusals.h"
+#include "CaseTable.h"
 #include "Charsets.h"
 #include "TempDir.h"
 #include "ToolRunner.h"
@@ -30,18 +32,13 @@ std::vector<Line> Lines(const std::string& out) {
 const char* const kRussian = "Широкая электрификация южных губерний даст мощный толчок подъёму";
 const char* const kUkrainian = "Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!";
 
-struct RankCase {
-  const char* name;
+struct RankCase : NamedCase<RankCase> {
   const char* utf8;
   const char* charset;
   const char* top;  // all names of the top line
 };
-void PrintTo(const RankCase& c, std::ostream* os) { *os << c.name; }
 
-class GuessRanking : public testing::TestWithParam<RankCase> {
- protected:
-  TempDir dir_;
-};
+using GuessRanking = CaseTest<RankCase>;
 
 // One fixed text per encoding: the top line names the table that makes it
 // Windows-1251, shows that text and scores above the next line.
@@ -71,12 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RankCase{"mac", kRussian, "MACCYRILLIC", "mac-cyrillic_to_cp1251"},
                     RankCase{"cp1251", kRussian, "CP1251", "-"},
                     RankCase{"cp1251Ukrainian", kUkrainian, "CP1251", "-"}),
-    [](const testing::TestParamInfo<RankCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
-class GuessCommand : public testing::Test {
- protected:
-  TempDir dir_;
-};
+using GuessCommand = InTempDir;
 
 // KOI8-R text that went once through the ISO-8859-5 table: depth 2 finds the
 // pair that undoes it; depth 1 shows no chain.
@@ -169,28 +163,14 @@ TEST_F(GuessCommand, AutoRunsAChain) {
   EXPECT_EQ(run.err, "sorvel-recode: converting with \"cp1251_to_iso-8859-5,koi8-r_to_cp1251\"\n");
 }
 
-// Text that is not Cyrillic, or that no table makes readable, is refused with
-// status 1, and no output file appears.
+// The refusals of the engine's test: status 1, the reason on standard error,
+// and no output file.
 TEST_F(GuessCommand, AutoRefusesWhatIsNotClearlyCyrillic) {
-  std::string noise;
-  for (unsigned i = 0; i < 300; ++i) noise += static_cast<char>((i * 167 + 13) % 256 | 1);
-  const struct {
-    const char* what;
-    std::string input;
-    const char* reason;
-  } cases[] = {
-      {"Latin prose", "It was a bright cold day in April, and the clocks were striking.\n",
-       "no result is Cyrillic text"},
-      {"random bytes", noise, nullptr},  // either reason may come first
-  };
-  for (const auto& c : cases) {
+  for (const AutoRefusal& c : AutoRefusals()) {
     WriteFileBytes("in.txt", c.input);
     const ToolResult run = RunTool({"--auto", "-o", "out.txt", "in.txt"});
     EXPECT_EQ(run.status, 1) << c.what;
-    const std::string refusal = "sorvel-recode: no table chosen: ";
-    EXPECT_EQ(run.err.substr(0, c.reason ? std::string::npos : refusal.size()),
-              refusal + (c.reason ? std::string(c.reason) + "\n" : ""))
-        << c.what;
+    EXPECT_EQ(run.err, "sorvel-recode: no table chosen: " + std::string(c.reason) + "\n") << c.what;
     EXPECT_FALSE(FileExists("out.txt")) << c.what;
     const ToolResult toStdout = RunTool({"--auto", "in.txt"});
     EXPECT_EQ(toStdout.status, 1) << c.what;

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "CaseTable.h"
 #include "Privileges.h"
 #include "TempDir.h"
 #include "UserHome.h"
@@ -110,8 +111,7 @@ class OutputFileSafety : public UserHome {
   }
 };
 
-struct SafetyCase {
-  const char* name;
+struct SafetyCase : NamedCase<SafetyCase> {
   std::function<void()> setup;  // runs as root in the home folder
   Run run;
   int status;
@@ -119,9 +119,8 @@ struct SafetyCase {
   std::string checked;  // the output afterwards, through any link
   FileState state;
 };
-void PrintTo(const SafetyCase& c, std::ostream* os) { *os << c.name; }
 
-class OutputFileCases : public OutputFileSafety, public testing::WithParamInterface<SafetyCase> {};
+using OutputFileCases = CaseTest<SafetyCase, OutputFileSafety>;
 
 TEST_P(OutputFileCases, StatusTextAndTheFileAfterwards) {
   const SafetyCase& c = GetParam();
@@ -255,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "",
                                std::string(255, 'n'),
                                {"baba", kUser, kGroup, 0644, 1}}),
-    [](const testing::TestParamInfo<SafetyCase>& info) { return info.param.name; });
+    CaseName());
 
 // The attack of a planted link in a shared sticky folder: the kernel refuses
 // to follow another user's link there, as long as the link is opened, not read.

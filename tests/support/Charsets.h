@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -19,4 +20,21 @@ inline std::string EncodeAs(const std::string& utf8, const char* charset) {
   if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("not encodable");
   out.resize(out.size() - outLeft);
   return out;
+}
+
+// The character of one byte of the 8-bit character set `charset`, as the
+// system's iconv reads it; none where iconv has no character for the byte.
+inline std::optional<char32_t> CharacterOfByte(unsigned char byte, const char* charset) {
+  iconv_t cd = iconv_open("WCHAR_T", charset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no charset");
+  char in = static_cast<char>(byte);
+  wchar_t out = 0;
+  char* inp = &in;
+  char* outp = reinterpret_cast<char*>(&out);
+  std::size_t inLeft = 1, outLeft = sizeof out;
+  const std::size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+  iconv_close(cd);
+  if (rc == static_cast<std::size_t>(-1)) return std::nullopt;
+  if (outLeft != 0) throw std::runtime_error("not one character");
+  return static_cast<char32_t>(out);
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include "UserHome.h"
 #include "files/DiskSync.h"
 #include "files/FileReplacement.h"
+#include "files/RoomReservation.h"
 #include "files/SignalCleanup.h"
 #include "files/TempFile.h"
 #include "files/WorkFile.h"
@@ -55,6 +58,16 @@ ino_t InodeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
   return st.st_ino;
+}
+
+// The file of a Unix socket: it stays after the socket is closed.
+void MakeSocketFile(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+  ::close(fd);
 }
 
 class FileWriting : public UserHome {
@@ -137,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
             WriteCase{"NameOf248BytesReplaced", [] { MakeFile(std::string(248, 'n'), "old", kUser, kGroup, 0600); }, kUser, std::string(248, 'n'), "", std::string(248, 'n'), {"new", kUser, kGroup, 0600, 1}},
             WriteCase{"NameOver255Bytes", [] {}, kUser, std::string(256, 'n'), "Invalid filename", "", {}},
             WriteCase{"PipeIsRefusedWithoutWaiting", [] { ::mkfifo("p", 0666); }, kUser, "p", "Invalid filename", "", {}},
+            WriteCase{"SocketIsRefused", [] { MakeSocketFile("s"); }, kUser, "s", "Invalid filename", "", {}},
             WriteCase{"BlockDeviceIsRefused", [] { ::mknod("blk", S_IFBLK | 0666, makedev(7, 255)); }, kUser, "blk", "Invalid filename", "", {}},
             WriteCase{"FolderIsRefused", [] { MakeFolder("d", 0777); }, kUser, "d", "Invalid filename", "", {}},
             WriteCase{"DeviceIsWrittenDirectly", [] {}, kUser, "/dev/null", "", "", {}},
@@ -191,7 +205,9 @@ TEST_F(FileWriting, RulesThatMayWaitWaitForAnotherWritersLock) {
   fs::create_hard_link("f", "g");
   const int holder = ::open("f", O_RDONLY);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-  FileReplacement file("f", {.syncToDisk = false, .mayWriteToPipe = true, .mayWaitForLock = true});
+  FileReplacement file(
+      "f",
+      {.syncToDisk = false, .mayWriteToPipeSocketOrBlockDevice = true, .mayWaitForLock = true});
   file.Write(Bytes("new content"));
   std::thread writer([&] { file.Commit(); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -235,7 +251,9 @@ TEST_F(FileWriting, PipeIsWrittenWhenTheRulesAllowIt) {
   ASSERT_EQ(::mkfifo("p", 0666), 0);
   std::string got;
   std::thread reader([&] { got = ReadFileBytes("p"); });
-  EXPECT_EQ(Replace("p", "through", {.syncToDisk = false, .mayWriteToPipe = true}), "");
+  EXPECT_EQ(
+      Replace("p", "through", {.syncToDisk = false, .mayWriteToPipeSocketOrBlockDevice = true}),
+      "");
   reader.join();
   EXPECT_EQ(got, "through");
 }

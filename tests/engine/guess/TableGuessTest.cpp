@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 
+#include "AutoRefusals.h"
 #include "Charsets.h"
 #include "GuessTestTables.h"
 #include "TableBuilder.h"
@@ -105,31 +105,14 @@ TEST_F(TableGuessTest, AutoTakesAClearWinner) {
   EXPECT_TRUE(Named(ranked[*choice.guess], "cp866_to_cp1251"));
 }
 
-// Text that no table makes Cyrillic, or no better than another, is refused.
+// The refusals of --auto, as the tool's test also runs them.
 TEST_F(TableGuessTest, AutoRefusesWhatIsNotClearlyCyrillic) {
-  std::mt19937 random(7);
-  std::string noise(400, '\0');
-  for (char& c : noise) c = static_cast<char>(random() % 255 + 1);
-  std::replace(noise.begin(), noise.end(), '\x1a', '\x1b');
-  const char* const notCyrillic = "no result is Cyrillic text";
-  const char* const notProse = "no result reads as Russian or Ukrainian text";
-  const struct {
-    const char* what;
-    std::string input;
-    const char* refusal;
-  } cases[] = {
-      {"Latin prose", "The quick brown fox jumps over the lazy dog, and then it rests.",
-       notCyrillic},
-      {"random bytes", noise, notProse},
-      {"empty", "", "the input is empty"},
-      {"one letter", EncodeAs("ж", "CP1251"), notProse},
-  };
-  for (const auto& c : cases) {
+  for (const AutoRefusal& c : AutoRefusals()) {
     const auto ranked = GuessTables(Bytes(c.input), true, tables_->named(), 1);
     const AutoChoice choice = ChooseAutomatically(ranked);
     EXPECT_FALSE(choice.guess.has_value()) << c.what;
     EXPECT_FALSE(choice.refusal.empty()) << c.what;
-    EXPECT_EQ(choice.refusal, c.refusal) << c.what;
+    EXPECT_EQ(choice.refusal, c.reason) << c.what;
   }
 }
 
