@@ -42,16 +42,12 @@ void CopyRange(int from, int to, off_t begin, off_t end) {
   }
 }
 
-// A reservation that failed half way keeps what it got past the end of the
-// file: that room is given back.
-void Reserve(int to, off_t size, off_t oldSize) {
+// Room for the new content, where the file system can reserve it.
+void Reserve(int to, off_t size) {
   if (size <= 0 || ReserveRoom(to, size) == 0) return;
   const int err = errno;
-  if (err != ENOSPC && err != EDQUOT) return;  // no reservation here: the order of the copy serves
-  if (size > oldSize) {
-    (void)!::fallocate(to, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, oldSize, size - oldSize);
-  }
-  ThrowErrno(err);
+  // Without a reservation the order of the copy serves.
+  if (err == ENOSPC || err == EDQUOT) ThrowErrno(err);
 }
 
 }  // namespace
@@ -59,14 +55,14 @@ void Reserve(int to, off_t size, off_t oldSize) {
 void Rewrite(int from, int to, bool& oldChanged) {
   const off_t size = SizeOf(from);
   const off_t oldSize = SizeOf(to);
-  Reserve(to, size, oldSize);
-  if (size > oldSize) {
-    try {
-      CopyRange(from, to, oldSize, size);
-    } catch (const IoError&) {
-      (void)!::ftruncate(to, oldSize);
-      throw;
-    }
+  try {
+    Reserve(to, size);
+    if (size > oldSize) CopyRange(from, to, oldSize, size);
+  } catch (const IoError&) {
+    // Cutting at the old end also frees what a reservation that failed half
+    // way kept past it.
+    (void)!::ftruncate(to, oldSize);
+    throw;
   }
   oldChanged = oldSize > 0;
   CopyRange(from, to, 0, std::min(size, oldSize));

@@ -13,7 +13,11 @@ namespace sorvel {
 WorkFile::WorkFile() {
   const char* tmp = std::getenv("TMPDIR");
   folderPath_ = tmp && *tmp ? tmp : "/tmp";
-  folder_ = OpenFile(folderPath_, O_PATH | O_DIRECTORY);
+  try {
+    folder_ = OpenFile(folderPath_, O_PATH | O_DIRECTORY);
+  } catch (const IoError& e) {
+    throw e.About("the temporary folder " + folderPath_ + (tmp && *tmp ? " (TMPDIR)" : ""));
+  }
   file_.emplace(folder_.get(), "sorvel-work-", 0600);
 }
 

@@ -23,6 +23,8 @@ class IoError : public Failure {
   // The errno the failure came from, or 0: the command-line tool reports the
   // system's own text for it, where the window keeps the code's text.
   int systemError() const { return systemError_; }
+  // The same failure, its text followed by what it concerns.
+  IoError About(const std::string& what) const;
   // The same failure of a write that began to overwrite a file and could not
   // finish: `copy` holds the complete new content, and the text says so.
   IoError WithCopyKeptIn(const std::string& copy) const;
