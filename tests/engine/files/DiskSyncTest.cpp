@@ -128,6 +128,41 @@ TEST_F(DiskSyncSeam, FailedFlushKeepsTheOldFile) {
   EXPECT_EQ(ReadFileBytes("f"), "old");
 }
 
+// The file written in place cannot be flushed, once and again: its new bytes
+// may not be on the disk, so the failure names the copy that holds them, for
+// the tool and for Save as, and the copy stays.
+ino_t unflushable = 0;
+TEST_F(DiskSyncSeam, FileThatCannotBeFlushedNamesTheCopy) {
+  MakeFile("f", "old", 0, 0, 0644);
+  fs::create_hard_link("f", "g");
+  unflushable = InodeOf("f");
+  ReplaceSyncFunction([](int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    if (st.st_ino != unflushable) return 0;
+    errno = EIO;
+    return -1;
+  });
+  const std::string tool = Replace("f", "new");
+  std::string saveAs;
+  try {
+    WriteEditorTextFile("f", "new");
+  } catch (const Failure& failure) {
+    saveAs = failure.what();
+  }
+  EXPECT_EQ(tool.substr(0, 12), "I/O error 5;");
+  EXPECT_EQ(saveAs.substr(0, 19), "Stream write error;");
+  for (const std::string& text : {tool, saveAs}) {
+    const std::string named = "; the complete new content is in ";
+    const std::size_t at = text.find(named);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string copy = text.substr(at + named.size());
+    EXPECT_TRUE(copy.starts_with("./.sorvel-")) << copy;
+    EXPECT_EQ(ReadFileBytes(copy), "new") << text;
+    fs::remove(copy);
+  }
+}
+
 // A file system that reserves no room ahead, as ext2 has no fallocate.
 int NoReservation(int, off_t) {
   errno = EOPNOTSUPP;
