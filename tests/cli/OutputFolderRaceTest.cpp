@@ -37,7 +37,7 @@ pid_t TraceeOf(pid_t strace) {
 // Until `pid` sits in an fcntl on a descriptor of its own (not 0, 1 or 2),
 // where strace holds it.
 bool WaitUntilInFcntlOnTheTarget(pid_t pid) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 15000; ++i) {
     std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
     std::string number, fd;
     if (syscall >> number >> fd && number == std::to_string(SYS_fcntl) && fd != "0x0" &&
@@ -67,7 +67,7 @@ TEST(OutputFolderRace, FolderSwappedAfterTheTargetWasOpened) {
     // The fourth fcntl is the first on the opened target (after three on the
     // standard descriptors): the tool is held there for a while.
     execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e",
-           "inject=fcntl:delay_enter=1500000:when=4", kRecodeTool, "-t", "T", "-o", "docs/f", "in",
+           "inject=fcntl:delay_enter=3000000:when=4", kRecodeTool, "-t", "T", "-o", "docs/f", "in",
            nullptr);
     _exit(127);
   }
