@@ -64,6 +64,7 @@ TEST(OutputFolderRace, FolderSwappedAfterTheTargetWasOpened) {
 
   const pid_t strace = fork();
   if (strace == 0) {
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // a leak checker cannot work under ptrace
     // The fourth fcntl is the first on the opened target (after three on the
     // standard descriptors): the tool is held there for a while.
     execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e",
