@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -103,7 +104,10 @@ class WriteFaultMatrix : public testing::TestWithParam<MatrixCase> {
     return names;
   }
 
-  void CheckPromise(const std::string& inject) {
+  // What became of one run, for the summary line of each case.
+  enum Outcome { kNew, kOldKept, kCopyNamed, kKilledOld, kKilledNew, kKilledCopyLeft, kOutcomes };
+
+  Outcome CheckPromise(const std::string& inject) {
     const ToolResult r = RunUnder(inject);
     const std::string now = ReadFileBytes(target());
     const std::vector<std::string> others = Others();
@@ -118,10 +122,10 @@ class WriteFaultMatrix : public testing::TestWithParam<MatrixCase> {
       if (std::regex_search(r.err, warned, std::regex("staged copy (\\S+) could not be removed"))) {
         EXPECT_EQ(others, std::vector<std::string>{warned[1]});
         EXPECT_EQ(ReadFileBytes(warned[1]), new_);
-        return;
+        return kNew;
       }
       EXPECT_EQ(others, std::vector<std::string>{});
-      return;
+      return kNew;
     }
     const bool killed = r.status == 128 + SIGKILL;
     // A write that keeps failing fails the message too.
@@ -136,16 +140,19 @@ class WriteFaultMatrix : public testing::TestWithParam<MatrixCase> {
     if (namesACopy) {
       EXPECT_EQ(ReadFileBytes(named[1]), new_) << named[1];
       EXPECT_EQ(others.size(), 1u);
-      return;
+      return kCopyNamed;
     }
     if (killed) {
       for (const std::string& other : others) {
         EXPECT_EQ(ReadFileBytes(other), new_) << "left by the kill: " << other;
       }
-      if (now == old_ || !others.empty()) return;
+      if (!others.empty()) return kKilledCopyLeft;
+      EXPECT_TRUE(now == old_ || now == new_) << "killed with neither version whole";
+      return now == old_ ? kKilledOld : kKilledNew;
     }
     EXPECT_EQ(now, old_) << "a failure reported without a copy keeps the old bytes";
     EXPECT_EQ(others, std::vector<std::string>{});
+    return kOldKept;
   }
 
   TempDir dir_;
@@ -158,15 +165,20 @@ TEST_P(WriteFaultMatrix, OneWholeVersionAlwaysHasAName) {
   setenv("TMPDIR", (dir_.path() / "tmp").c_str(), 1);
   setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // a leak checker cannot work under ptrace
   const std::string call = GetParam().call;
+  int outcomes[kOutcomes] = {};
   for (int when = 1; when <= kFirstCalls; ++when) {
     const std::string at = ":when=" + std::to_string(when);
     for (const char* fault : kFaults) {
       Prepare();
-      CheckPromise(call + ":" + fault + at);
+      ++outcomes[CheckPromise(call + ":" + fault + at)];
     }
     Prepare();
-    CheckPromise(call + ":" + kLastingFault + at + "+");
+    ++outcomes[CheckPromise(call + ":" + kLastingFault + at + "+")];
   }
+  std::cout << "outcomes: new " << outcomes[kNew] << ", old kept " << outcomes[kOldKept]
+            << ", copy named " << outcomes[kCopyNamed] << ", killed: old " << outcomes[kKilledOld]
+            << ", new " << outcomes[kKilledNew] << ", copy left " << outcomes[kKilledCopyLeft]
+            << "\n";
   unsetenv("TMPDIR");
 }
 
