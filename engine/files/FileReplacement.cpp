@@ -232,7 +232,13 @@ void FileReplacement::CommitRename() {
 }
 
 void FileReplacement::CommitInPlace() {
-  if (createTarget_) targetFd_ = OpenFile(target_, O_WRONLY | O_CREAT | O_NOCTTY);
+  if (createTarget_) {
+    // Through the dangling link, as ">" creates its file.
+    const int fd =
+        ::openat(folder_.get(), name_.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) ThrowErrno(errno);
+    targetFd_ = UniqueFd(fd);
+  }
   const int to = targetFd_.get();
   Lock(to, rules_.mayWaitForLock);
   // The copy that stands for the file while it is rewritten: named and on
