@@ -88,6 +88,9 @@ void ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::s
   NamedSink sink(*file, output);
   WarnAboutCut(chain, Convert(input, sink, tables), outputIsAnInput ? output : "");
   AboutFile(output, [&] { file->Commit(); });
+  if (!file->leftover().empty()) {
+    Warn(output, "written, but its staged copy " + file->leftover() + " could not be removed");
+  }
 }
 
 }  // namespace sorvel::recode

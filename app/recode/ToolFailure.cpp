@@ -9,7 +9,10 @@ namespace sorvel::recode {
 
 std::string ToolText(const Failure& failure) {
   const auto* io = dynamic_cast<const IoError*>(&failure);
-  if (io != nullptr && io->systemError() != 0) return std::strerror(io->systemError());
+  if (io != nullptr && io->systemError() != 0) {
+    const std::string text = std::strerror(io->systemError());
+    return io->keptCopy().empty() ? text : text + "; " + KeptCopyText(io->keptCopy());
+  }
   return failure.what();
 }
 

@@ -8,6 +8,7 @@
 
 #include "files/TempFile.h"
 #include "files/WorkFile.h"
+#include "files/WritePlan.h"
 #include "io/ByteSink.h"
 #include "io/Descriptor.h"
 
@@ -27,10 +28,9 @@ struct WriteRules {
   bool mayWaitForLock = false;
 };
 
-// Writes the file a user names, as a direct write would be allowed to, with
-// the old content kept intact until the new one is complete: see the rules in
-// FileReplacement.cpp. Every failure, and the destructor without Commit(),
-// leaves the old file as it was and no temporary file behind.
+// Writes the file a user names, as a direct write would be allowed to, so that
+// one complete version of it, old or new, is on the disk at every instant:
+// see the promise in FileReplacement.cpp.
 class FileReplacement : public ByteSink {
  public:
   explicit FileReplacement(const std::string& target, WriteRules rules = {});
@@ -40,28 +40,33 @@ class FileReplacement : public ByteSink {
   void Write(std::span<const std::uint8_t> bytes) override;
   void Commit();
 
- private:
-  enum class Way { kRename, kInPlace, kDirect };
+  WriteWay way() const { return way_; }
+  // After Commit(): a copy of the new content that could not be removed
+  // (the file itself is written), or "".
+  const std::string& leftover() const { return leftover_; }
 
-  void OpenTarget(bool isLink);
-  bool PrepareRename(const struct stat* old);
-  bool KeepMode();
-  void PrepareInPlace();
-  void CopyIntoTarget(int from);
-  void SyncFolder();
-  int WriteFd() const;
+ private:
+  TargetFacts OpenTarget();
+  void PrepareNewFile(TargetFacts& facts);
+  int ContentFd() const;
+  void CommitRename();
+  void CommitInPlace();
+  bool StillNamesTheOpenedFile() const;
 
   std::string target_;
   WriteRules rules_;
-  Way way_ = Way::kRename;
-  UniqueFd target_fd_;           // the existing file, opened as a direct write opens it
-  bool createAtCommit_ = false;  // a dangling link: the file it names is created at the end
-  UniqueFd folder_;
-  std::optional<mode_t> oldMode_;  // of the file a rename replaces
-  // The new content: beside the target (renamed over it, or copied into it), or
-  // in the temporary folder where the target's folder takes no new file.
-  std::optional<TempFile> next_;
-  std::optional<WorkFile> staged_;
+  std::string folderPath_;
+  UniqueFd folder_;  // opened once: every name below is looked up in it
+  std::string name_;
+  UniqueFd targetFd_;  // the existing file, opened as a direct write opens it
+  struct stat opened_ {};
+  bool createTarget_ = false;  // a dangling link: the file it names is made at the end
+  WriteWay way_ = WriteWay::kRename;
+  // The new content: beside the target (renamed over it, or written into it
+  // from there), or in the temporary folder where the folder takes no new name.
+  std::optional<TempFile> beside_;
+  std::optional<WorkFile> elsewhere_;
+  std::string leftover_;
 };
 
 }  // namespace sorvel

@@ -10,10 +10,33 @@
 #include <cstdint>
 #include <cstring>
 
+#include "io/Failure.h"
+
 namespace sorvel {
 namespace {
 
-constexpr std::array kCleanupSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
+constexpr int kFixedSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1,   SIGUSR2,
+                                 SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU,
+                                 SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,     SIGPWR};
+constexpr std::size_t kRealTimeSignals = 33;  // SIGRTMIN to SIGRTMAX at the most
+
+struct SignalList {
+  std::array<int, std::size(kFixedSignals) + kRealTimeSignals> signals{};
+  std::size_t count = 0;
+};
+
+// The real-time signals end a program too; their range is known when it runs.
+const SignalList& AllCleanupSignals() {
+  static const SignalList list = [] {
+    SignalList l;
+    for (int s : kFixedSignals) l.signals[l.count++] = s;
+    for (int s = SIGRTMIN; s <= SIGRTMAX && l.count < l.signals.size(); ++s) {
+      l.signals[l.count++] = s;
+    }
+    return l;
+  }();
+  return list;
+}
 
 // Filled before it is armed: the handler reads only armed slots.
 struct Slot {
@@ -75,16 +98,25 @@ extern "C" void CleanUpOnSignal(int signal) {
 sigset_t CleanupSignalSet() {
   sigset_t set;
   sigemptyset(&set);
-  for (int s : kCleanupSignals) sigaddset(&set, s);
+  for (int s : CleanupSignals()) sigaddset(&set, s);
   return set;
 }
 
 }  // namespace
 
+std::span<const int> CleanupSignals() {
+  const SignalList& list = AllCleanupSignals();
+  return std::span(list.signals).first(list.count);
+}
+
 void InstallSignalCleanup() {
-  for (int s : kCleanupSignals) {
+  for (int s : CleanupSignals()) {
     struct sigaction previous {};
-    if (::sigaction(s, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) continue;
+    if (::sigaction(s, nullptr, &previous) != 0) continue;
+    const bool handledElsewhere =
+        (previous.sa_flags & SA_SIGINFO) != 0 ||
+        (previous.sa_handler != SIG_DFL && previous.sa_handler != CleanUpOnSignal);
+    if (handledElsewhere) continue;
     struct sigaction action {};
     action.sa_handler = CleanUpOnSignal;
     action.sa_mask = CleanupSignalSet();
@@ -118,7 +150,7 @@ CleanupSignalsHeld::~CleanupSignalsHeld() {
 }
 
 CleanupRecord::CleanupRecord(int folderFd, const std::string& name) {
-  if (name.size() > NAME_MAX) return;
+  if (name.size() > NAME_MAX) ThrowErrno(ENAMETOOLONG);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     bool expected = false;
     if (!slots[i].taken.compare_exchange_strong(expected, true)) continue;
@@ -128,6 +160,8 @@ CleanupRecord::CleanupRecord(int folderFd, const std::string& name) {
     slot_ = static_cast<int>(i);
     return;
   }
+  // More temporary names at once than the handlers can remove.
+  ThrowErrno(EMFILE);
 }
 
 CleanupRecord& CleanupRecord::operator=(CleanupRecord&& other) noexcept {

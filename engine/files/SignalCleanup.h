@@ -2,12 +2,18 @@
 
 #include <signal.h>
 
+#include <span>
 #include <string>
 
 namespace sorvel {
 
-// Sets handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXFSZ (those not
-// ignored) that remove every recorded name and then end the process by the
+// Every signal that a program may catch and whose default ends it, but those
+// a fault raises in the thread that caused it (SIGSEGV, SIGBUS, ...), which
+// cannot wait for a write to end.
+std::span<const int> CleanupSignals();
+
+// Sets handlers for those signals (where nothing else handles or ignores
+// them) that remove every recorded name and then end the process by the
 // signal's default action.
 void InstallSignalCleanup();
 
@@ -26,6 +32,8 @@ class CleanupSignalsHeld {
 class CleanupRecord {
  public:
   CleanupRecord() = default;
+  // Throws IoError when the name cannot be recorded (too long, or too many
+  // names at once): a file must not be made that a signal would leave.
   CleanupRecord(int folderFd, const std::string& name);
   CleanupRecord(CleanupRecord&& other) noexcept : slot_(other.slot_) { other.slot_ = -1; }
   CleanupRecord& operator=(CleanupRecord&& other) noexcept;

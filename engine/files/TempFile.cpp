@@ -51,13 +51,15 @@ TempFile::~TempFile() {
 void TempFile::CreateNamed(mode_t mode) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = RandomName(prefix_);
+    // Recorded first, while signals wait: a name that cannot be recorded is not made.
     const CleanupSignalsHeld held;
+    CleanupRecord record(folder_, name);
     const int fd =
         ::openat(folder_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
       fd_ = UniqueFd(fd);
       name_ = name;
-      record_ = CleanupRecord(folder_, name_);
+      record_ = std::move(record);
       return;
     }
     if (errno != EEXIST) ThrowErrno(errno);
@@ -70,6 +72,7 @@ void TempFile::GiveName() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = RandomName(prefix_);
     const CleanupSignalsHeld held;
+    CleanupRecord record(folder_, name);
     int linked = ::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW);
     if (linked != 0 && errno == ENOENT) {
       // No /proc: the kernel links a descriptor itself for a caller that may.
@@ -77,7 +80,7 @@ void TempFile::GiveName() {
     }
     if (linked == 0) {
       name_ = name;
-      record_ = CleanupRecord(folder_, name_);
+      record_ = std::move(record);
       return;
     }
     if (errno != EEXIST) ThrowErrno(errno);
@@ -90,6 +93,16 @@ void TempFile::RenameOver(const std::string& name) {
   fd_.Close();
   const CleanupSignalsHeld held;
   if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) ThrowErrno(errno);
+  record_.Forget();
+  name_.clear();
+}
+
+const std::string& TempFile::KeepName() {
+  if (name_.empty()) GiveName();
+  return name_;
+}
+
+void TempFile::Keep() {
   record_.Forget();
   name_.clear();
 }

@@ -26,6 +26,11 @@ class TempFile {
   // there. After a failure the file keeps a name of its own, and can be read.
   void RenameOver(const std::string& name);
   UniqueFd OpenForReading() const;
+  // Gives the file a name in its folder where it has none, and returns it.
+  // The name is still removed with this object or by the signal cleanup.
+  const std::string& KeepName();
+  // From now on the file and its name stay, whatever happens.
+  void Keep();
   // Closes the file and removes its name, reporting a failure to remove it.
   void Remove();
 

@@ -16,10 +16,15 @@ class WorkFile {
 
   int fd() const { return file_->fd(); }
   void Rewind();
+  // The path of the file, with a name given where it has none.
+  std::string KeepName();
+  // From now on the file stays, whatever happens.
+  void Keep() { file_->Keep(); }
   // Closes and removes the file, reporting a failure to remove it.
   void Remove();
 
  private:
+  std::string folderPath_;
   UniqueFd folder_;
   std::optional<TempFile> file_;
 };

@@ -57,6 +57,22 @@ IoError IoError::FromErrno(int err) {
   return IoError(code, IoErrorText(code), err);
 }
 
+std::string KeptCopyText(const std::string& copy) {
+  return "the complete new content is in " + copy;
+}
+
+IoError IoError::About(const std::string& what) const {
+  IoError about(code_, std::string(this->what()) + ": " + what, systemError_);
+  about.keptCopy_ = keptCopy_;
+  return about;
+}
+
+IoError IoError::WithCopyKeptIn(const std::string& copy) const {
+  IoError kept(code_, std::string(what()) + "; " + KeptCopyText(copy), systemError_);
+  kept.keptCopy_ = copy;
+  return kept;
+}
+
 void ThrowErrno(int err) { throw IoError::FromErrno(err); }
 
 Failure CannotOpenFile(const std::string& path) { return Failure("Cannot open file " + path); }

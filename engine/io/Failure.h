@@ -23,13 +23,24 @@ class IoError : public Failure {
   // The errno the failure came from, or 0: the command-line tool reports the
   // system's own text for it, where the window keeps the code's text.
   int systemError() const { return systemError_; }
+  // The same failure, its text followed by what it concerns.
+  IoError About(const std::string& what) const;
+  // The same failure of a write that began to overwrite a file and could not
+  // finish: `copy` holds the complete new content, and the text says so.
+  IoError WithCopyKeptIn(const std::string& copy) const;
+  // That file, or "" when the old content is in place.
+  const std::string& keptCopy() const { return keptCopy_; }
 
  private:
   IoError(int code, const std::string& text, int systemError)
       : Failure(text), code_(code), systemError_(systemError) {}
   int code_;
   int systemError_ = 0;
+  std::string keptCopy_;
 };
+
+// The sentence that names where the complete new content is.
+std::string KeptCopyText(const std::string& copy);
 
 // A table count above the capacity: the first kTableCapacity entries are loaded.
 class TableOverCapacity : public Failure {

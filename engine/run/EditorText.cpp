@@ -95,8 +95,9 @@ void WriteEditorTextFile(const std::string& path, const std::string& text) {
   try {
     file->Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     file->Commit();
-  } catch (const IoError&) {
-    throw StreamWriteError();
+  } catch (const IoError& e) {
+    if (e.keptCopy().empty()) throw StreamWriteError();
+    throw Failure(std::string(StreamWriteError().what()) + "; " + KeptCopyText(e.keptCopy()));
   }
 }
 

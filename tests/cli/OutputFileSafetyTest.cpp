@@ -23,6 +23,7 @@
 #include "Privileges.h"
 #include "TempDir.h"
 #include "UserHome.h"
+#include "UserProgram.h"
 
 namespace {
 
@@ -78,9 +79,9 @@ Result Finish(pid_t pid) {
   return result;
 }
 
-Result RunTool(const Run& run) {
+Result RunTool(const char* program, const Run& run) {
   WriteFileBytes("../.stdin", run.input);
-  return Finish(Start(SORVEL_RECODE, run));
+  return Finish(Start(program, run));
 }
 
 const std::string kTable = "2\r\nab\r\nba\r\n";
@@ -92,7 +93,8 @@ bool CatchesCleanupSignals(pid_t pid) {
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("SigCgt:", 0) != 0) continue;
     const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGPWR,
+                       SIGVTALRM, SIGPIPE}) {
       if (!(caught & (1ull << (signal - 1)))) return false;
     }
     return true;
@@ -107,7 +109,13 @@ class OutputFileSafety : public UserHome {
   void SetUp() override {
     UserHome::SetUp();
     WriteFileBytes("T", kTable);
+    userTool_ = CopyForUser(SORVEL_RECODE, dir_.path() / "programs", kUser, kGroup);
   }
+
+  // The tool that `user` starts: root's is the build's own.
+  const char* Tool(uid_t user) const { return user == 0 ? SORVEL_RECODE : userTool_.path.c_str(); }
+
+  UserProgram userTool_;
 };
 
 struct SafetyCase : NamedCase<SafetyCase> {
@@ -123,8 +131,9 @@ using OutputFileCases = CaseTest<SafetyCase, OutputFileSafety>;
 
 TEST_P(OutputFileCases, StatusTextAndTheFileAfterwards) {
   const SafetyCase& c = GetParam();
+  if (c.run.user != 0 && userTool_.path.empty()) GTEST_SKIP() << userTool_.why;
   c.setup();
-  const Result r = RunTool(c.run);
+  const Result r = RunTool(Tool(c.run.user), c.run);
   EXPECT_EQ(r.status, c.status);
   EXPECT_EQ(r.err, c.err);
   if (!c.checked.empty()) {
@@ -266,7 +275,7 @@ TEST_F(OutputFileSafety, LinkPlantedInAStickyFolderIsNotFollowed) {
   MakeFile("rootonly/secret", "secret", 0, 0, 0600);
   MakeFolder("sticky", 01777);
   MakeLink("sticky/report", (dir_ / "home/rootonly/secret"), kUser);
-  const Result r = RunTool({{"-t", "T", "-o", "sticky/report"}, "abab", 0, {}});
+  const Result r = RunTool(SORVEL_RECODE, {{"-t", "T", "-o", "sticky/report"}, "abab", 0, {}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "sorvel-recode: sticky/report: Permission denied\n");
   EXPECT_EQ(ReadFileBytes("rootonly/secret"), "secret");
@@ -276,7 +285,7 @@ TEST_F(OutputFileSafety, PipeIsWrittenLikeAShellRedirection) {
   ASSERT_EQ(mkfifo("p", 0666), 0);
   std::string got;
   std::thread reader([&] { got = ReadFileBytes("p"); });
-  const Result r = RunTool({{"-t", "T", "-o", "p"}, "abab", 0, {}});
+  const Result r = RunTool(SORVEL_RECODE, {{"-t", "T", "-o", "p"}, "abab", 0, {}});
   reader.join();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(got, "baba");
@@ -307,19 +316,20 @@ TEST_F(OutputFileSafety, FlushesOnlyWhereTheOnlyCopyIsOverwritten) {
   EXPECT_EQ(flushes("-o new in"), 0);
   EXPECT_EQ(flushes("in"), 0);
   fs::create_hard_link("other", "other-link");
-  EXPECT_EQ(flushes("-o other in"), 1) << "written into the linked file";
+  EXPECT_EQ(flushes("-o other in"), 3) << "the staged copy, its folder, then the linked file";
   EXPECT_EQ(ReadFileBytes("other-link"), "abab");
 }
 
 // Another program holds a lock on a file written in place: the tool waits for
 // it, as other tools do.
 TEST_F(OutputFileSafety, WaitsForAnotherWritersLock) {
+  if (userTool_.path.empty()) GTEST_SKIP() << userTool_.why;
   MakeFile("f", "old", kUser, kGroup, 0644);
   fs::create_hard_link("f", "g");
   const int holder = open("f", O_RDONLY);
   ASSERT_EQ(flock(holder, LOCK_EX), 0);
   WriteFileBytes("../.stdin", "abab");
-  const pid_t pid = Start(SORVEL_RECODE, {{"-t", "T", "-o", "f"}, "", kUser, {}});
+  const pid_t pid = Start(Tool(kUser), {{"-t", "T", "-o", "f"}, "", kUser, {}});
   const std::string waitingInFlock = std::to_string(SYS_flock) + " ";
   bool waiting = false;
   for (int attempt = 0; attempt < 500 && !waiting; ++attempt) {
@@ -351,11 +361,12 @@ class SignalDuringLongWrite : public OutputFileSafety,
 
 TEST_P(SignalDuringLongWrite, OldOutputStaysAndNothingIsLeft) {
   const SignalCase& c = GetParam();
+  if (userTool_.path.empty()) GTEST_SKIP() << userTool_.why;
   MakeFile("out", "old", kUser, kGroup, 0644);
   if (c.intoTheFile) fs::create_hard_link("out", "second");
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
-  const pid_t pid = Start(SORVEL_RECODE, {{"-t", "T", "-o", "out"}, "", kUser, {}}, pipeFds[0]);
+  const pid_t pid = Start(Tool(kUser), {{"-t", "T", "-o", "out"}, "", kUser, {}}, pipeFds[0]);
   close(pipeFds[0]);
   const std::string block(1 << 20, 'a');
   for (int i = 0; i < 6; ++i) {

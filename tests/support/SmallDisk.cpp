@@ -14,6 +14,16 @@ bool OwnMountNamespace(const char* folder) {
          mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
+bool MountImage(const char* folder, int kibibytes, const char* type) {
+  if (!OwnMountNamespace(folder)) return false;
+  const std::string image = std::string(folder) + ".img";
+  const std::string command = "truncate -s " + std::to_string(kibibytes) + "K " + image +
+                              " && mkfs." + type + " -q -F " + image +
+                              " >/dev/null 2>&1 && mount -o loop " + image + " " + folder +
+                              " 2>/dev/null && rm -rf " + folder + "/lost+found";
+  return std::system(command.c_str()) == 0;
+}
+
 }  // namespace
 
 bool MountSmallDisk(const char* folder, const char* size) {
@@ -22,13 +32,11 @@ bool MountSmallDisk(const char* folder, const char* size) {
 }
 
 bool MountSmallExt2Disk(const char* folder, int kibibytes) {
-  if (!OwnMountNamespace(folder)) return false;
-  const std::string image = std::string(folder) + ".img";
-  const std::string command = "truncate -s " + std::to_string(kibibytes) + "K " + image +
-                              " && mkfs.ext2 -q -F " + image +
-                              " >/dev/null 2>&1 && mount -o loop " + image + " " + folder +
-                              " 2>/dev/null && rm -rf " + folder + "/lost+found";
-  return std::system(command.c_str()) == 0;
+  return MountImage(folder, kibibytes, "ext2");
+}
+
+bool MountSmallExt4Disk(const char* folder, int kibibytes) {
+  return MountImage(folder, kibibytes, "ext4");
 }
 
 void UnmountSmallDisk(const char* folder) { umount2(folder, MNT_DETACH); }

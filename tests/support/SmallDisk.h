@@ -8,4 +8,6 @@
 // which has no fallocate. False where it cannot be had.
 bool MountSmallDisk(const char* folder, const char* size);
 bool MountSmallExt2Disk(const char* folder, int kibibytes);
+// The same with ext4, which reserves room (fallocate).
+bool MountSmallExt4Disk(const char* folder, int kibibytes);
 void UnmountSmallDisk(const char* folder);

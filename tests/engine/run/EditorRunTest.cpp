@@ -206,7 +206,7 @@ TEST_F(EditorRunTest, FullDiskKeepsTheEarlierOutputAndLeavesNothing) {
 TEST_F(EditorRunTest, MissingTemporaryFolderIsReported) {
   setenv("TMPDIR", "/dev/full-is-no-folder", 1);
   host_.editor = "x";
-  EXPECT_EQ(Run({}), "File not found");
+  EXPECT_EQ(Run({}), "File not found: the temporary folder /dev/full-is-no-folder (TMPDIR)");
 }
 
 }  // namespace
