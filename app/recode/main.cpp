@@ -1,17 +1,7 @@
-#include <cstdio>
-
+#include "ProgramStart.h"
 #include "Tool.h"
-#include "files/SignalCleanup.h"
-#include "files/StandardDescriptors.h"
-#include "kernels/KernelChoice.h"
 
 int main(int argc, char* argv[]) {
-  if (const sorvel::KernelChoice choice = sorvel::ChooseMapKernelFromEnvironment();
-      !choice.kernel) {
-    std::fprintf(stderr, "sorvel-recode: %s\n", choice.refusal.c_str());
-    return 2;
-  }
-  sorvel::GuardStandardDescriptors();
-  sorvel::InstallSignalCleanup();
+  if (!StartProgram("sorvel-recode")) return 2;
   return RunTool(argc, argv);
 }
