@@ -25,6 +25,16 @@ std::string TableList() {
   return text;
 }
 
+// In the form of the GNU tools, which scripts and packagers read.
+std::string VersionText() {
+  return std::string(kProgram) + " (sorvel) " + SORVEL_VERSION +
+         "\n"
+         "Copyright (C) 2026 the sorvel developers\n"
+         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
+
 int Check(const Options& options) {
   const ToolTable table = LoadToolTable(options.table);
   std::optional<ToolTable> reverse;
@@ -42,7 +52,7 @@ int Run(const Options& options) {
       WriteStandardOutput(HelpText());
       return 0;
     case Mode::kVersion:
-      WriteStandardOutput(std::string(kProgram) + " " + SORVEL_VERSION + "\n");
+      WriteStandardOutput(VersionText());
       return 0;
     case Mode::kListTables:
       WriteStandardOutput(TableList());

@@ -31,12 +31,19 @@ TEST(RecodeCommandInfo, ShortAndLongHelpNameTheTablesFolder) {
   EXPECT_EQ(shortHelp.out, help.out);
 }
 
-TEST(RecodeCommandInfo, VersionIsTheProjectVersion) {
+TEST(RecodeCommandInfo, VersionNamesTheProjectVersionAndTheLicence) {
   TempDir dir;
   for (const char* option : {"--version", "-V"}) {
     const ToolResult version = RunTool({option});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "sorvel-recode " SORVEL_PROJECT_VERSION "\n") << option;
+    EXPECT_EQ(version.out,
+              "sorvel-recode (sorvel) " SORVEL_PROJECT_VERSION
+              "\n"
+              "Copyright (C) 2026 the sorvel developers\n"
+              "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+              "This is free software: you are free to change and redistribute it.\n"
+              "There is NO WARRANTY, to the extent permitted by law.\n")
+        << option;
   }
 }
 
