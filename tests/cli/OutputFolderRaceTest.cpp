@@ -34,19 +34,20 @@ pid_t TraceeOf(pid_t strace) {
   return 0;
 }
 
-// Until `pid` sits in an fcntl on a descriptor of its own (not 0, 1 or 2),
-// where strace holds it.
-bool WaitUntilInFcntlOnTheTarget(pid_t pid) {
-  for (int i = 0; i < 15000; ++i) {
-    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+// Until `tool` sits in an fcntl on a descriptor of its own (not 0, 1 or 2),
+// where strace holds it; false when strace ends first. A loaded machine may
+// take long to get there, so there is no shorter limit than the run's own.
+bool WaitUntilInFcntlOnTheTarget(pid_t strace, pid_t tool) {
+  for (;;) {
+    std::ifstream syscall("/proc/" + std::to_string(tool) + "/syscall");
     std::string number, fd;
     if (syscall >> number >> fd && number == std::to_string(SYS_fcntl) && fd != "0x0" &&
         fd != "0x1" && fd != "0x2") {
       return true;
     }
-    std::this_thread::sleep_for(2ms);
+    if (waitpid(strace, nullptr, WNOHANG) != 0) return false;
+    std::this_thread::sleep_for(1ms);
   }
-  return false;
 }
 
 TEST(OutputFolderRace, FolderSwappedAfterTheTargetWasOpened) {
@@ -68,13 +69,14 @@ TEST(OutputFolderRace, FolderSwappedAfterTheTargetWasOpened) {
     // The fourth fcntl is the first on the opened target (after three on the
     // standard descriptors): the tool is held there for a while.
     execlp("strace", "strace", "-f", "-qq", "-o", "/dev/null", "-e",
-           "inject=fcntl:delay_enter=3000000:when=4", kRecodeTool, "-t", "T", "-o", "docs/f", "in",
+           "inject=fcntl:delay_enter=5000000:when=4", kRecodeTool, "-t", "T", "-o", "docs/f", "in",
            nullptr);
     _exit(127);
   }
+  alarm(120);  // the whole case, on however loaded a machine
   const pid_t tool = TraceeOf(strace);
   ASSERT_NE(tool, 0);
-  ASSERT_TRUE(WaitUntilInFcntlOnTheTarget(tool));
+  ASSERT_TRUE(WaitUntilInFcntlOnTheTarget(strace, tool)) << "the tool ended before the fcntl";
   fs::rename("docs", "docs-was");
   fs::create_directory_symlink("secret", "docs");
   int status = 0;
