@@ -2,9 +2,12 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 
+#include "ContinuationMark.h"
 #include "EditorPieces.h"
 #include "Windows1251.h"
 
@@ -34,9 +37,35 @@ void MarkGoesOnWithLine(QTextCursor& cursor, bool goesOn) {
   cursor.setBlockFormat(format);
 }
 
+// As QPlainTextEdit decides which keys remove the character before or after
+// the cursor.
+bool RemovesCharacterBefore(QKeyEvent* event) {
+  return (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) ||
+         event == QKeySequence::Backspace;
+}
+
+bool RemovesCharacterAfter(QKeyEvent* event) { return event == QKeySequence::Delete; }
+
+bool StartsLine(QKeyEvent* event) {
+  return event == QKeySequence::InsertParagraphSeparator ||
+         event == QKeySequence::InsertLineSeparator;
+}
+
+QColor MarkColour(const QPalette& palette) {
+  const QColor text = palette.color(QPalette::Text);
+  const QColor base = palette.color(QPalette::Base);
+  return QColor((2 * text.red() + base.red()) / 3, (2 * text.green() + base.green()) / 3,
+                (2 * text.blue() + base.blue()) / 3);
+}
+
 }  // namespace
 
-EditorMemo::EditorMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+EditorMemo::EditorMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  // Room at the end of every line for the continuation mark.
+  QTextOption option = document()->defaultTextOption();
+  option.setFlags(option.flags() | QTextOption::AddSpaceForLineAndParagraphSeparators);
+  document()->setDefaultTextOption(option);
+}
 
 void EditorMemo::SetEditorBytes(std::string_view bytes) {
   clear();
@@ -59,6 +88,12 @@ std::string EditorMemo::EditorBytes() const {
 bool EditorMemo::IsPieceBreak(int position) const {
   const QTextBlock next = document()->findBlock(position + 1);
   return next.position() == position + 1 && GoesOnWithLine(next);
+}
+
+QTextBlock EditorMemo::PieceAfterBreakAt(int position) const {
+  if (IsPieceBreak(position)) return document()->findBlock(position + 1);
+  if (position > 0 && IsPieceBreak(position - 1)) return document()->findBlock(position);
+  return {};
 }
 
 void EditorMemo::InsertPieces(QTextCursor& cursor, QStringView lines) {
@@ -112,13 +147,25 @@ void EditorMemo::insertFromMimeData(const QMimeData* source) {
 }
 
 // Backspace and Delete next to a break between pieces act on the character
-// beyond it, as they would inside the line. Enter starts a line: the new block
-// must not take the mark of the block it is split from.
+// beyond it, as they would inside the line. Enter at such a break makes it a
+// line end; elsewhere it starts a line whose block must not take the mark of
+// the block it is split from.
 void EditorMemo::keyPressEvent(QKeyEvent* event) {
+  if (isReadOnly()) {
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
   QTextCursor cursor = textCursor();
-  if (event == QKeySequence::InsertParagraphSeparator && !isReadOnly()) {
+  const int at = cursor.position();
+  if (StartsLine(event)) {
+    const QTextBlock piece = cursor.hasSelection() ? QTextBlock() : PieceAfterBreakAt(at);
     cursor.beginEditBlock();
-    cursor.insertBlock();
+    if (piece.isValid()) {
+      cursor.setPosition(piece.position());
+    } else {
+      cursor.removeSelectedText();
+      cursor.insertBlock();
+    }
     MarkGoesOnWithLine(cursor, false);
     cursor.endEditBlock();
     setTextCursor(cursor);
@@ -126,15 +173,33 @@ void EditorMemo::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  if (!cursor.hasSelection() && event->modifiers() == Qt::NoModifier) {
-    const int at = cursor.position();
-    if (event->key() == Qt::Key_Backspace && at > 0 && IsPieceBreak(at - 1)) {
+  if (!cursor.hasSelection()) {
+    if (RemovesCharacterBefore(event) && at > 0 && IsPieceBreak(at - 1)) {
       cursor.setPosition(at - 1);
       setTextCursor(cursor);
-    } else if (event->key() == Qt::Key_Delete && IsPieceBreak(at)) {
+    } else if (RemovesCharacterAfter(event) && IsPieceBreak(at)) {
       cursor.setPosition(at + 1);
       setTextCursor(cursor);
     }
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void EditorMemo::paintEvent(QPaintEvent* event) {
+  QPlainTextEdit::paintEvent(event);
+  QPainter painter(viewport());
+  const QColor colour = MarkColour(palette());
+  const QPointF offset = contentOffset();
+  for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+    const QRectF box = blockBoundingGeometry(block).translated(offset);
+    if (box.top() > event->rect().bottom()) break;
+    const QTextLayout* layout = block.layout();
+    if (!block.isVisible() || layout->lineCount() == 0 || !GoesOnWithLine(block.next())) continue;
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    const qreal end =
+        std::min(last.cursorToX(last.textStart() + last.textLength()), last.x() + last.width());
+    const QRectF room(box.left() + end, box.top() + last.y(),
+                      ContinuationMarkWidth(block.charFormat().font()), last.height());
+    DrawContinuationMark(painter, room, last.ascent(), colour);
+  }
 }

@@ -6,15 +6,20 @@ namespace {
 
 constexpr qsizetype kSpaceSearch = 256;  // how far back a cut looks for a space
 
-// Where a piece that has grown to its limit is cut: after the last space near
-// its end, but not before `lineStart`; else at the end (never inside a pair of
-// surrogates).
-qsizetype CutPoint(const QChar* out, qsizetype end, qsizetype lineStart) {
-  for (qsizetype i = end - 1; i >= lineStart && i >= end - kSpaceSearch; --i) {
+// Where a full piece that starts at `pieceStart` and ends at `end` is cut:
+// after the last space near its end, else at the end (never inside a pair of
+// surrogates). The piece before the cut is never empty.
+qsizetype CutPoint(const QChar* out, qsizetype pieceStart, qsizetype end) {
+  for (qsizetype i = end - 1; i >= pieceStart && i >= end - kSpaceSearch; --i) {
     if (out[i] == u' ') return i + 1;
   }
-  if (end - 1 > lineStart && out[end - 1].isHighSurrogate()) return end - 1;
+  if (end - 1 > pieceStart && out[end - 1].isHighSurrogate()) return end - 1;
   return end;
+}
+
+qsizetype LineEnd(QStringView plain, qsizetype from) {
+  const qsizetype end = plain.indexOf(u'\n', from);
+  return end < 0 ? plain.size() : end;
 }
 
 }  // namespace
@@ -27,29 +32,31 @@ EditorPieces SplitIntoPieces(QStringView plain) {
   QChar* out = pieces.text.data();
   qsizetype n = 0;
   qsizetype blockStart = 0;
-  for (qsizetype pos = 0; pos < plain.size();) {
-    qsizetype lineEnd = plain.indexOf(u'\n', pos);
-    if (lineEnd < 0) lineEnd = plain.size();
-    const qsizetype lineStart = n;
-    while (pos < lineEnd) {
-      if (n - blockStart >= kPieceChars) {
-        const qsizetype cut = CutPoint(out, n, std::max(lineStart, blockStart));
-        std::copy_backward(out + cut, out + n, out + n + 1);
-        out[cut] = u'\n';
-        ++n;
-        pieces.pieceBreaks.push_back(cut);
-        blockStart = cut + 1;
-      }
-      const qsizetype take = std::min(kPieceChars - (n - blockStart), lineEnd - pos);
+  qsizetype pos = 0;
+  qsizetype lineEnd = LineEnd(plain, 0);
+  for (;;) {
+    qsizetype pieceStart = n;
+    // The rest of the line goes beyond the current piece: fill it and cut.
+    while (lineEnd - pos > kPieceChars - (n - pieceStart)) {
+      const qsizetype take = kPieceChars - (n - pieceStart);
       std::copy_n(plain.data() + pos, take, out + n);
       n += take;
       pos += take;
+      const qsizetype cut = CutPoint(out, pieceStart, n);
+      std::copy_backward(out + cut, out + n, out + n + 1);
+      out[cut] = u'\n';
+      ++n;
+      pieces.pieceBreaks.push_back(cut);
+      pieceStart = blockStart = cut + 1;
     }
+    std::copy_n(plain.data() + pos, lineEnd - pos, out + n);
+    n += lineEnd - pos;
     if (lineEnd == plain.size()) break;
-    const bool endsBlock = n - blockStart >= kGatherChars;
-    out[n++] = endsBlock ? QChar(u'\n') : QChar(QChar::LineSeparator);
-    if (endsBlock) blockStart = n;
     pos = lineEnd + 1;
+    lineEnd = LineEnd(plain, pos);
+    const bool overflows = n - blockStart + 1 + (lineEnd - pos) > kGatherChars;
+    out[n++] = overflows ? QChar(u'\n') : QChar(QChar::LineSeparator);
+    if (overflows) blockStart = n;
   }
   pieces.text.truncate(n);
   return pieces;

@@ -7,9 +7,11 @@
 // Qt lays out a text block whole, and a line without a break opportunity in
 // time that grows with the square of its length; so the editor's document
 // holds short blocks. Lines (separated by '\n' in `plain`) are gathered into
-// blocks of about kGatherChars, with a line separator (U+2028) between the
-// lines of one block; a line longer than kPieceChars is cut into pieces, each
-// its own block, cut after a space where one is near.
+// blocks of at most kGatherChars, with a line separator (U+2028) between the
+// lines of one block; a block ends with a line end before a line that would
+// make it longer. Only a line longer than kPieceChars is cut, into pieces of
+// at most kPieceChars counted from the line's start, each its own block, cut
+// after a space where one is near.
 inline constexpr qsizetype kGatherChars = 4096;
 inline constexpr qsizetype kPieceChars = 4096;
 

@@ -104,27 +104,31 @@ TEST_F(EditorMemoTest, CopyAndPasteKeepALongLineOneLine) {
 TEST_F(EditorMemoTest, EditsAtAndAroundPieceBreaksChangeOnlyWhatTheyTouch) {
   const std::string line(3 * kPieceChars, 'a');
   const int atBreak = static_cast<int>(kPieceChars);  // the first break's position
+  const std::string split = line.substr(0, kPieceChars) + "\r\n" + line.substr(kPieceChars);
+  const std::string splitInside = line.substr(0, 10) + "\r\n" + line.substr(10);
   struct Edit {
     const char* name;
     int position;
     Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
     std::string expected;
   } edits[] = {
-      {"Enter at a break", atBreak, Qt::Key_Return,
-       line.substr(0, kPieceChars) + "\r\n" + line.substr(kPieceChars)},
-      {"Enter after a break", atBreak + 1, Qt::Key_Return,
-       line.substr(0, kPieceChars) + "\r\n" + line.substr(kPieceChars)},
-      {"Enter inside a piece", 10, Qt::Key_Return, line.substr(0, 10) + "\r\n" + line.substr(10)},
-      {"Backspace after a break", atBreak + 1, Qt::Key_Backspace, line.substr(1)},
-      {"Delete before a break", atBreak, Qt::Key_Delete, line.substr(1)},
-      {"a letter before a break", 0, Qt::Key_B, "b" + line},
+      {"Enter at a break", atBreak, Qt::Key_Return, {}, split},
+      {"Enter after a break", atBreak + 1, Qt::Key_Return, {}, split},
+      {"Enter inside a piece", 10, Qt::Key_Return, {}, splitInside},
+      {"Backspace after a break", atBreak + 1, Qt::Key_Backspace, {}, line.substr(1)},
+      {"Shift+Backspace after a break", atBreak + 1, Qt::Key_Backspace, Qt::ShiftModifier,
+       line.substr(1)},
+      {"Delete before a break", atBreak, Qt::Key_Delete, {}, line.substr(1)},
+      {"keypad Delete before a break", atBreak, Qt::Key_Delete, Qt::KeypadModifier, line.substr(1)},
+      {"a letter before a break", 0, Qt::Key_B, {}, "b" + line},
   };
   for (const Edit& edit : edits) {
     memo_.SetEditorBytes(line);
     ASSERT_EQ(memo_.document()->findBlock(atBreak + 1).position(), atBreak + 1)
         << "layout as assumed";
     PlaceCursor(edit.position);
-    QTest::keyClick(&memo_, edit.key);
+    QTest::keyClick(&memo_, edit.key, edit.modifiers);
     EXPECT_TRUE(Same(memo_.EditorBytes(), edit.expected)) << edit.name;
     QTest::keyClick(&memo_, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(Same(memo_.EditorBytes(), line)) << edit.name << ", undone";
