@@ -1,3 +1,4 @@
+#include "Messages.h"
 #include "Tool.h"
 #include "files/SignalCleanup.h"
 #include "files/StandardDescriptors.h"
@@ -5,5 +6,6 @@
 int main(int argc, char* argv[]) {
   sorvel::GuardStandardDescriptors();
   sorvel::InstallSignalCleanup();
+  sorvel::recode::SetUpLocale();
   return RunTool(argc, argv);
 }
