@@ -1,5 +1,6 @@
 #include "Windows1251Text.h"
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -43,11 +44,18 @@ bool AppendEscaped(std::string& out, std::uint8_t byte) {
 }  // namespace
 
 std::string Windows1251ToTerminalUtf8(const std::string& bytes) {
+  // A preview can be a line of 64 KiB for each of a hundred candidates.
+  static const std::array<std::string, 256> kShown = [] {
+    std::array<std::string, 256> shown;
+    for (int b = 0; b < 256; ++b) {
+      const char32_t c = Windows1251Character(static_cast<std::uint8_t>(b));
+      AppendUtf8(shown[b], IsControl(c) && c != '\t' ? kReplacement : c);
+    }
+    return shown;
+  }();
   std::string out;
-  for (const char byte : bytes) {
-    const char32_t c = Windows1251Character(static_cast<std::uint8_t>(byte));
-    AppendUtf8(out, IsControl(c) && c != '\t' ? kReplacement : c);
-  }
+  out.reserve(bytes.size() * 2);
+  for (const char byte : bytes) out += kShown[static_cast<std::uint8_t>(byte)];
   return out;
 }
 
