@@ -71,9 +71,10 @@ class Runner:
         return path
 
     def guess(self, data, *options):
-        run = subprocess.run([self.tool, "--guess", *options, str(self.file(data))],
+        # Name, score, preview as the result's bytes, then the names with the same result.
+        run = subprocess.run([self.tool, "--guess", "--raw", *options, str(self.file(data))],
                              capture_output=True, check=True)
-        return [line.split(b"\t", 2) for line in run.stdout.split(b"\n") if line]
+        return [line.split(b"\t") for line in run.stdout.split(b"\n") if line]
 
     def auto(self, data):
         out = self.folder / "auto-out"
@@ -140,7 +141,8 @@ def auto(runner, samples, latin, noise):
 def chains(runner, rng, samples):
     """Each piece in each encoding, run once through a ready-made table that
     does not make it Windows-1251, then --guess --depth 2."""
-    tables = sorted(p.stem for p in TABLES_DIR.glob("*.txt"))
+    # The tables into UTF-8 are no candidates of the guess.
+    tables = sorted(p.stem for p in TABLES_DIR.glob("*.txt") if not p.stem.endswith("_to_utf-8"))
     restored = restorable = total = 0
     for piece in samples:
         expected = piece.encode("cp1251")

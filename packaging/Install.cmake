@@ -45,6 +45,18 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/sorvel-recode.1.gz DESTINATION ${CMA
 install(FILES ${CMAKE_BINARY_DIR}/packaging/sorvel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT window)
 
+# sorvel-recode in Russian: its manual page, and the message catalogues that app/recode builds.
+set(sorvel_ru_page ${CMAKE_BINARY_DIR}/packaging/ru/sorvel-recode.1.gz)
+add_custom_command(OUTPUT ${sorvel_ru_page}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/ru
+  COMMAND gzip -9nc ${CMAKE_CURRENT_LIST_DIR}/man/ru/sorvel-recode.1 > ${sorvel_ru_page}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/man/ru/sorvel-recode.1 VERBATIM)
+add_custom_target(sorvel_russian_manual ALL DEPENDS ${sorvel_ru_page})
+install(FILES ${sorvel_ru_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1 COMPONENT recode)
+get_property(sorvel_build_locale GLOBAL PROPERTY SORVEL_BUILD_LOCALE)
+install(DIRECTORY ${sorvel_build_locale}/ DESTINATION ${CMAKE_INSTALL_LOCALEDIR} COMPONENT recode)
+
+
 # Each package carries its own copyright, changelog, README and lintian overrides.
 foreach(pair recode:sorvel-recode window:sorvel)
   string(REPLACE ":" ";" pair ${pair})

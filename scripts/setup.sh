@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
-          qt6-translations-l10n)
+          qt6-translations-l10n gettext)
 if [ "${1:-build}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
              clang libclang-rt-14-dev desktop-file-utils dpkg-dev file python3

@@ -4,20 +4,16 @@
 
 #include <cstdio>
 
-#include "TableLookup.h"
+#include "Messages.h"
 
 namespace sorvel::recode {
 namespace {
 
-void UsageError(const std::string& text) {
-  if (!text.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
-  std::fprintf(stderr, "Try '%s --help' for more information.\n", kProgram);
-}
-
 // One action a run: a second one is wrong usage.
 bool SetMode(Options& options, Mode mode, const std::string& option, std::string& modeOption) {
   if (!modeOption.empty() && options.mode != mode) {
-    UsageError(std::string("options '") + modeOption + "' and '" + option + "' cannot be combined");
+    ReportWrongUsage(
+        Format(_("options '%s' and '%s' cannot be combined"), modeOption.c_str(), option.c_str()));
     return false;
   }
   options.mode = mode;
@@ -25,25 +21,53 @@ bool SetMode(Options& options, Mode mode, const std::string& option, std::string
   return true;
 }
 
+bool SetForm(Options& options, TextForm form) {
+  if (options.form != TextForm::kByTerminal && options.form != form) {
+    ReportWrongUsage(Format(_("options '%s' and '%s' cannot be combined"), "--utf8", "--raw"));
+    return false;
+  }
+  options.form = form;
+  return true;
+}
+
+// A second, different value would silently take the first one's place.
+bool SetOnce(std::optional<std::string>& value, const char* given, const char* twice) {
+  if (value && *value != given) {
+    ReportWrongUsage(twice);
+    return false;
+  }
+  value = given;
+  return true;
+}
+
 // What the operands and options given say together.
-bool Consistent(const Options& options, bool outputGiven) {
+bool Consistent(const Options& options, const std::string& modeOption, bool outputGiven) {
   if (options.mode == Mode::kHelp || options.mode == Mode::kVersion) return true;
   const bool guessing = options.mode == Mode::kGuess || options.mode == Mode::kAuto;
-  if ((options.depth != 1 && !guessing) || (options.utf8 && options.mode != Mode::kGuess)) {
-    UsageError(
-        "options '--depth' and '--utf8' apply to '--guess' (and '--depth' to '--auto') only");
+  const bool oneTable = options.mode == Mode::kShowTable || options.mode == Mode::kCheckTable;
+  const char* wrong = nullptr;
+  if (options.depth != 1 && !guessing) {
+    wrong = _("option '--depth' applies to '--guess' and '--auto' only");
+  } else if (options.form != TextForm::kByTerminal && options.mode != Mode::kGuess &&
+             options.mode != Mode::kShowTable) {
+    wrong = _("options '--utf8' and '--raw' apply to '--guess' and '--show-table' only");
+  } else if (options.toUtf8 && options.mode != Mode::kAuto) {
+    wrong = _("option '--to-utf8' applies to '--auto' only");
+  } else if (outputGiven && options.mode != Mode::kRecode && options.mode != Mode::kAuto) {
+    wrong = _("option '--output' applies to a conversion only");
+  } else if (options.reverse && options.mode != Mode::kCheckTable) {
+    wrong = _("option '--reverse' applies to '--check-table' only");
+  }
+  if (wrong != nullptr) {
+    ReportWrongUsage(wrong);
     return false;
   }
   if (options.mode != Mode::kRecode && !guessing && !options.inputs.empty()) {
-    UsageError("extra operand '" + options.inputs.front() + "'");
+    ReportWrongUsage(Format(_("extra operand '%s'"), options.inputs.front().c_str()));
     return false;
   }
-  if (outputGiven && options.mode != Mode::kRecode && options.mode != Mode::kAuto) {
-    UsageError("option '--output' applies to a conversion only");
-    return false;
-  }
-  if (options.reverse && options.mode != Mode::kCheckTable) {
-    UsageError("option '--reverse' applies to '--check-table' only");
+  if (oneTable && options.tables.size() > 1) {
+    ReportWrongUsage(Format(_("option '%s' takes one table"), modeOption.c_str()));
     return false;
   }
   return true;
@@ -51,9 +75,14 @@ bool Consistent(const Options& options, bool outputGiven) {
 
 }  // namespace
 
+void ReportWrongUsage(const std::string& text) {
+  if (!text.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str());
+  std::fprintf(stderr, _("Try '%s --help' for more information.\n"), kProgram);
+}
+
 std::optional<Options> ParseCommandLine(int argc, char** argv) {
   // An action option's code is kModeBase plus its mode.
-  enum { kReverse = 256, kDepth, kUtf8, kModeBase = 512 };
+  enum { kReverse = 256, kDepth, kUtf8, kRaw, kToUtf8, kModeBase = 512 };
   const auto modeCode = [](Mode mode) { return kModeBase + static_cast<int>(mode); };
   static const option longOptions[] = {
       {"table", required_argument, nullptr, 't'},
@@ -66,6 +95,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
       {"auto", no_argument, nullptr, modeCode(Mode::kAuto)},
       {"depth", required_argument, nullptr, kDepth},
       {"utf8", no_argument, nullptr, kUtf8},
+      {"raw", no_argument, nullptr, kRaw},
+      {"to-utf8", no_argument, nullptr, kToUtf8},
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {nullptr, 0, nullptr, 0}};
@@ -77,7 +108,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
   args.push_back(nullptr);
 
   Options options;
-  bool outputGiven = false;
+  std::optional<std::string> output;
   std::string modeOption;
   optind = 0;  // a full restart of getopt's scan
   opterr = 1;
@@ -94,23 +125,25 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
     bool ok = true;
     switch (c) {
       case 't':
-        options.table = optarg;
         options.tables.emplace_back(optarg);
         break;
       case 'o':
-        options.output = optarg;
-        outputGiven = true;
+        ok = SetOnce(output, optarg, _("multiple output files specified"));
         break;
       case kReverse:
-        options.reverse = optarg;
+        ok = SetOnce(options.reverse, optarg, _("multiple '--reverse' tables specified"));
         break;
       case kDepth:
         ok = std::string(optarg) == "1" || std::string(optarg) == "2";
-        if (!ok) UsageError("option '--depth' takes 1 or 2, not '" + std::string(optarg) + "'");
+        if (!ok) ReportWrongUsage(Format(_("option '--depth' takes 1 or 2, not '%s'"), optarg));
         options.depth = optarg[0] - '0';
         break;
       case kUtf8:
-        options.utf8 = true;
+      case kRaw:
+        ok = SetForm(options, c == kUtf8 ? TextForm::kUtf8 : TextForm::kRaw);
+        break;
+      case kToUtf8:
+        options.toUtf8 = true;
         break;
       case 'h':
         options.mode = Mode::kHelp;
@@ -119,56 +152,16 @@ std::optional<Options> ParseCommandLine(int argc, char** argv) {
         options.mode = Mode::kVersion;
         return options;
       default:  // getopt has said what was wrong
-        UsageError("");
+        ReportWrongUsage("");
         return std::nullopt;
     }
     if (!ok) return std::nullopt;
   }
   // getopt has moved the operands to the end of its copy.
   for (int i = optind; i < argc; ++i) options.inputs.emplace_back(args[i]);
-  if (!Consistent(options, outputGiven)) return std::nullopt;
+  if (output) options.output = *output;
+  if (!Consistent(options, modeOption, output.has_value())) return std::nullopt;
   return options;
-}
-
-std::string HelpText() {
-  return std::string(
-             "Usage: sorvel-recode [-t TABLE] [-o OUTPUT] [INPUT...]\n"
-             "       sorvel-recode [-t TABLE] --show-table\n"
-             "       sorvel-recode [-t TABLE] --check-table [--reverse OTHER]\n"
-             "       sorvel-recode --list-tables\n"
-             "       sorvel-recode --guess [--depth 2] [--utf8] [-t TABLE]... [INPUT...]\n"
-             "       sorvel-recode --auto [--depth 2] [-t TABLE]... [-o OUTPUT] [INPUT...]\n"
-             "Maps every byte of the INPUTs, read in order as one stream, through the\n"
-             "substitution table and writes OUTPUT. Without INPUT, or for \"-\", standard\n"
-             "input is read; without OUTPUT, or for \"-\", standard output is written.\n"
-             "The stream ends at its first byte 26 (Ctrl+Z).\n"
-             "\n"
-             "  -t, --table TABLE  the table: a file, or the name of an installed table\n"
-             "                     (default: tab.txt in the current folder)\n"
-             "  -o, --output FILE  the output, replaced whole; may be one of the INPUTs\n"
-             "      --show-table   write the table's pairs as the main window lists them\n"
-             "      --check-table  report what may make the table convert other than meant\n"
-             "      --reverse OTHER  with --check-table: also report the bytes that the\n"
-             "                     table OTHER does not give back\n"
-             "      --list-tables  list the installed tables with their descriptions\n"
-             "      --guess        try every installed table, no table (\"-\") and each -t\n"
-             "                     TABLE on the input; print NAME, SCORE and the first line\n"
-             "                     of each result, best first (TAB between them)\n"
-             "      --auto         convert with the best of those, or refuse (status 1)\n"
-             "                     when it is not clearly better than the second or the\n"
-             "                     text is not clearly Cyrillic\n"
-             "      --depth 2      also try every pair of tables, one after the other\n"
-             "      --utf8         with --guess: print the lines in UTF-8, not Windows-1251\n"
-             "  -h, --help         show this help\n"
-             "  -V, --version      show the version\n"
-             "\n"
-             "A TABLE name without a slash that is no regular file in the current folder\n"
-             "is looked up (also with .txt added) in ") +
-         InstalledTablesFolder().string() +
-         "\n"
-         "\n"
-         "Exit status: 0 on success, 1 on a failure (or a finding of --check-table),\n"
-         "2 on wrong usage.\n";
 }
 
 }  // namespace sorvel::recode

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "InputChain.h"
+#include "Messages.h"
 #include "StandardStreams.h"
 #include "ToolFailure.h"
 #include "files/FileReplacement.h"
@@ -50,31 +51,33 @@ void WarnAboutCut(const InputChain& input, std::optional<std::uint64_t> cut,
                   const std::string& replacedInput = "") {
   if (!cut) return;
   const InputChain::Place place = input.Locate(*cut);
-  std::string text = "byte 26 (Ctrl+Z) at offset " + std::to_string(place.offset) +
-                     " ends the input; nothing after it is converted";
+  std::string text =
+      Format(_("byte 26 (Ctrl+Z) at offset %llu ends the input; nothing after it is converted"),
+             static_cast<unsigned long long>(place.offset));
   if (!replacedInput.empty()) {
-    text += ", and the bytes after it are not in " + replacedInput + ", which was also an input";
+    text += Format(_(", and the bytes after it are not in %s, which was also an input"),
+                   replacedInput.c_str());
   }
   Warn(place.input, text);
 }
 
 }  // namespace
 
-void ConvertFiles(const std::vector<std::string>& inputs, const std::string& output,
-                  const SubstitutionTable& table) {
+bool ConvertFiles(const std::vector<std::string>& inputs, const std::string& output,
+                  const std::vector<const SubstitutionTable*>& tables) {
   InputChain input(inputs, output == "-");
-  ConvertFiles(input, input, inputs, output, {&table});
+  return ConvertFiles(input, input, inputs, output, tables);
 }
 
-void ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::string>& inputs,
+bool ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::string>& inputs,
                   const std::string& output, const std::vector<const SubstitutionTable*>& tables) {
   if (output == "-") {
     RefuseClosedStandardOutput();
     EnlargePipe(STDOUT_FILENO);
     FdSink standardOutput(STDOUT_FILENO);
-    NamedSink sink(standardOutput, kStandardOutput);
+    NamedSink sink(standardOutput, StandardOutputName());
     WarnAboutCut(chain, Convert(input, sink, tables));
-    return;
+    return !chain.failed();
   }
   // An input may be the output: it is read whole before the new file takes its
   // place, and then the old file is the only copy of the data until the new one
@@ -87,10 +90,13 @@ void ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::s
   AboutFile(output, [&] { file = std::make_unique<FileReplacement>(output, rules); });
   NamedSink sink(*file, output);
   WarnAboutCut(chain, Convert(input, sink, tables), outputIsAnInput ? output : "");
+  if (chain.failed()) return false;
   AboutFile(output, [&] { file->Commit(); });
   if (!file->leftover().empty()) {
-    Warn(output, "written, but its staged copy " + file->leftover() + " could not be removed");
+    Warn(output, Format(_("written, but its staged copy %s could not be removed"),
+                        file->leftover().c_str()));
   }
+  return true;
 }
 
 }  // namespace sorvel::recode

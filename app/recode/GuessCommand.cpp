@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "FileConversion.h"
+#include "GuessLine.h"
 #include "InputChain.h"
+#include "Messages.h"
 #include "StandardStreams.h"
 #include "TableLookup.h"
+#include "ToolFailure.h"
 #include "ToolTable.h"
-#include "Windows1251Text.h"
 #include "guess/AutoChoice.h"
 #include "guess/TableGuess.h"
 #include "table/TableTextReader.h"
@@ -24,18 +28,34 @@ struct Candidates {
   std::vector<NamedTable> named;
 };
 
+// Their results are UTF-8, which the guess does not read.
+bool IntoUtf8(const std::string& name) { return name.ends_with(kUtf8TableSuffix); }
+
+void AddGivenTable(Candidates& candidates, const std::string& table) {
+  const std::vector<std::string> chain = ChainOf(table);
+  if (chain.size() > 1) {
+    throw UsageFailure{
+        Format(_("'%s' is a chain of tables: give its tables one by one, with '--depth 2'"),
+               table.c_str())};
+  }
+  const bool known =
+      table == kNoTable || std::any_of(candidates.loaded.begin(), candidates.loaded.end(),
+                                       [&](const ToolTable& t) { return t.name == table; });
+  if (known) return;
+  candidates.loaded.push_back(LoadToolTable(table));
+  WarnAboutTable(candidates.loaded.back());
+}
+
 Candidates LoadCandidates(const Options& options) {
   Candidates candidates;
-  for (const InstalledTable& installed : ListInstalledTables()) {
+  for (const InstalledTable& installed : ListInstalledTables(UnreadableFolder::kFails)) {
+    if (IntoUtf8(installed.name)) continue;
     candidates.loaded.push_back(LoadToolTable(installed.path.string()));
     candidates.loaded.back().name = installed.name;
   }
-  for (const std::string& table : options.tables) {
-    const bool known = std::any_of(candidates.loaded.begin(), candidates.loaded.end(),
-                                   [&](const ToolTable& t) { return t.name == table; });
-    if (known) continue;
-    candidates.loaded.push_back(LoadToolTable(table));
-    WarnAboutTable(candidates.loaded.back());
+  for (const std::string& table : options.tables) AddGivenTable(candidates, table);
+  if (candidates.loaded.empty()) {
+    throw FileFailure{InstalledTablesFolder().string(), _("no tables to try")};
   }
   for (const ToolTable& table : candidates.loaded) {
     candidates.named.push_back({table.name, table.table.get()});
@@ -90,14 +110,28 @@ class ReplaySource : public ByteSource {
   ByteSource& rest_;
 };
 
-std::string FirstLine(const std::string& result) {
-  return result.substr(0, result.find_first_of("\r\n"));
+// --to-utf8: a last table SET_to_cp1251 gives way to SET_to_utf-8, which also
+// knows the characters that Windows-1251 lacks; after any other chain, or
+// none, cp1251_to_utf-8 follows.
+struct Utf8Step {
+  std::string table;
+  bool replacesLast = false;
+};
+
+Utf8Step Utf8StepAfter(const std::vector<std::string>& chain) {
+  if (!chain.empty() && chain.back().ends_with(kWindows1251TableSuffix)) {
+    const std::string& last = chain.back();
+    const std::string set = last.substr(0, last.size() - std::strlen(kWindows1251TableSuffix));
+    const std::string table = set + kUtf8TableSuffix;
+    if (!LookedUpInVain(table)) return {table, true};
+  }
+  return {kWindows1251ToUtf8, false};
 }
 
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : " = ") + name;
-  return joined;
+std::string ChainName(const std::vector<std::string>& chain) {
+  std::string name;
+  for (const std::string& table : chain) name += (name.empty() ? "" : ",") + table;
+  return name.empty() ? kNoTable : name;
 }
 
 std::vector<Guess> Rank(const Options& options, const Candidates& candidates,
@@ -112,15 +146,10 @@ int RunGuess(const Options& options) {
   InputChain input(options.inputs);
   const Prefix prefix = ReadPrefix(input);
   std::string text;
-  for (const Guess& guess : Rank(options, candidates, prefix)) {
-    char score[32];
-    std::snprintf(score, sizeof score, "%.1f", guess.score);
-    const std::string line = FirstLine(guess.result);
-    text += JoinNames(guess.names) + "\t" + score + "\t" +
-            (options.utf8 ? Windows1251ToTerminalUtf8(line) : line) + "\n";
-  }
+  for (const Guess& guess : Rank(options, candidates, prefix))
+    text += GuessLine(guess, options.form);
   WriteStandardOutput(text);
-  return 0;
+  return input.failed() ? 1 : 0;
 }
 
 int RunAuto(const Options& options) {
@@ -130,18 +159,35 @@ int RunAuto(const Options& options) {
   const std::vector<Guess> ranked = Rank(options, candidates, prefix);
   const AutoChoice choice = ChooseAutomatically(ranked);
   if (!choice.guess) {
-    std::fprintf(stderr, "%s: no table chosen: %s\n", kProgram, choice.refusal.c_str());
+    std::fprintf(stderr, _("%s: no table chosen: %s\n"), kProgram, choice.refusal.c_str());
     return 1;
   }
   const Guess& best = ranked[*choice.guess];
   std::vector<const SubstitutionTable*> tables;
-  for (const std::size_t i : best.tables) tables.push_back(candidates.named[i].table);
-  const std::string used =
-      best.tables.empty() ? std::string("no table (\"-\")") : "\"" + best.names.front() + "\"";
-  std::fprintf(stderr, "%s: converting with %s\n", kProgram, used.c_str());
+  std::vector<std::string> chain;
+  for (const std::size_t i : best.tables) {
+    tables.push_back(candidates.named[i].table);
+    chain.push_back(candidates.named[i].name);
+  }
+  std::optional<ToolTable> intoUtf8;
+  if (options.toUtf8) {
+    const Utf8Step step = Utf8StepAfter(chain);
+    intoUtf8 = LoadToolTable(step.table);
+    if (step.replacesLast) {
+      tables.pop_back();
+      chain.pop_back();
+    }
+    tables.push_back(intoUtf8->table.get());
+    chain.push_back(step.table);
+  }
+  const std::string used = ChainName(chain);
+  if (used == kNoTable) {
+    std::fprintf(stderr, _("%s: converting with no table (\"-\")\n"), kProgram);
+  } else {
+    std::fprintf(stderr, _("%s: converting with \"%s\"\n"), kProgram, used.c_str());
+  }
   ReplaySource replay(prefix.bytes, input);
-  ConvertFiles(input, replay, options.inputs, options.output, tables);
-  return 0;
+  return ConvertFiles(input, replay, options.inputs, options.output, tables) ? 0 : 1;
 }
 
 }  // namespace sorvel::recode

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Messages.h"
 #include "StandardStreams.h"
 #include "ToolFailure.h"
 #include "files/PipeSize.h"
@@ -42,19 +43,15 @@ bool InputChain::StatOf(const std::string& input, struct stat& st) {
 void InputChain::RefuseOwnOutput(const std::string& input, const struct stat& st,
                                  off_t position) const {
   if (output_ && ReadsBackOutput(*output_, st, position)) {
-    throw FileFailure{DisplayName(input), "input file is output file"};
+    throw FileFailure{DisplayName(input), _("input file is output file")};
   }
 }
 
 std::string InputChain::DisplayName(const std::string& input) {
-  return input == "-" ? "standard input" : input;
+  return input == "-" ? _("standard input") : input;
 }
 
-bool InputChain::OpenNext() {
-  file_ = UniqueFd();
-  fd_ = -1;
-  if (next_ == inputs_.size()) return false;
-  const std::string& input = inputs_[next_++];
+void InputChain::Open(const std::string& input) {
   if (input == "-") {
     RefuseClosedStandardStream(STDIN_FILENO, DisplayName(input));
     fd_ = STDIN_FILENO;
@@ -65,15 +62,36 @@ bool InputChain::OpenNext() {
   struct stat st {};
   if (output_ && ::fstat(fd_, &st) == 0) RefuseOwnOutput(input, st, ::lseek(fd_, 0, SEEK_CUR));
   EnlargePipe(fd_);
-  starts_.push_back(taken_);
-  return true;
+}
+
+bool InputChain::OpenNext() {
+  while (next_ < inputs_.size()) {
+    file_ = UniqueFd();
+    fd_ = -1;
+    starts_.push_back(taken_);
+    try {
+      Open(inputs_[next_++]);
+      return true;
+    } catch (const FileFailure& failure) {
+      Report(failure);
+      failed_ = true;
+    }
+  }
+  file_ = UniqueFd();
+  fd_ = -1;
+  return false;
 }
 
 std::size_t InputChain::Read(std::span<std::uint8_t> dst) {
   std::size_t n = 0;
   while (n == 0 && !dst.empty()) {
     if (fd_ < 0 && !OpenNext()) return 0;
-    AboutFile(DisplayName(inputs_[next_ - 1]), [&] { n = ReadSome(fd_, dst); });
+    try {
+      AboutFile(DisplayName(inputs_[next_ - 1]), [&] { n = ReadSome(fd_, dst); });
+    } catch (const FileFailure& failure) {
+      Report(failure);
+      failed_ = true;
+    }
     if (n == 0) fd_ = -1;
   }
   taken_ += n;

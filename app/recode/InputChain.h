@@ -13,7 +13,8 @@
 namespace sorvel::recode {
 
 // The INPUTs read in order as one stream ("-" is standard input), each opened
-// when its turn comes; failures name the input they concern.
+// when its turn comes. An input that cannot be opened or read is reported,
+// naming it, and the stream goes on with the next one, as cat does.
 class InputChain : public ByteSource {
  public:
   // `toStandardOutput`: the stream goes to standard output. An input that is
@@ -31,20 +32,25 @@ class InputChain : public ByteSource {
   // Where the byte at `streamOffset` of the stream lies; it must have been read.
   Place Locate(std::uint64_t streamOffset) const;
 
+  // Some input was reported and left out (or cut short).
+  bool failed() const { return failed_; }
+
   static std::string DisplayName(const std::string& input);
   // The file of an INPUT as it is now ("-": standard input's); false when it cannot be found.
   static bool StatOf(const std::string& input, struct stat& st);
 
  private:
   bool OpenNext();
+  void Open(const std::string& input);
   void RefuseOwnOutput(const std::string& input, const struct stat& st, off_t position) const;
 
   std::vector<std::string> inputs_;
   std::size_t next_ = 0;
   UniqueFd file_;
   int fd_ = -1;
+  bool failed_ = false;
   std::uint64_t taken_ = 0;            // bytes of the stream read so far
-  std::vector<std::uint64_t> starts_;  // where in the stream each opened input began
+  std::vector<std::uint64_t> starts_;  // where in the stream each input reached began
   // Standard output, when the stream goes there and it is a regular file.
   std::optional<struct stat> output_;
 };

@@ -4,7 +4,8 @@
 
 namespace sorvel::recode {
 
-inline constexpr const char* kStandardOutput = "standard output";
+// "standard output", as messages name it.
+std::string StandardOutputName();
 
 // A standard stream that was closed when the program started is reported, not
 // read or written as the /dev/null that holds its place; throws FileFailure.

@@ -14,24 +14,32 @@ bool IsFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-}  // namespace
-
-std::filesystem::path InstalledTablesFolder() {
+// A pipe or a device counts: -t reads those too.
+bool NamesATable(const std::string& table) {
   std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return (executable.parent_path() / SORVEL_TABLES_FROM_BIN).lexically_normal();
+  return table == kNoTable || std::filesystem::exists(ResolveTable(table), error);
 }
+
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
 
 std::vector<InstalledTable> ListInstalledTables(UnreadableFolder unreadable) {
   std::vector<InstalledTable> tables;
   const std::filesystem::path folder = InstalledTablesFolder();
-  std::error_code error = std::make_error_code(std::errc::no_such_file_or_directory);
-  std::filesystem::directory_iterator entries;
-  if (!folder.empty()) entries = std::filesystem::directory_iterator(folder, error);
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
   if (error) {
     if (unreadable == UnreadableFolder::kListsNone) return tables;
-    throw FileFailure{folder.empty() ? "/proc/self/exe" : folder.string(), error.message()};
+    throw FileFailure{folder.string(), error.message()};
   }
   for (const auto& entry : entries) {
     const std::filesystem::path& path = entry.path();
@@ -48,11 +56,35 @@ std::string ResolveTable(const std::string& table) {
   // the installed one is meant.
   if (table.empty() || table.find('/') != std::string::npos || IsFile(table)) return table;
   const std::filesystem::path folder = InstalledTablesFolder();
-  if (folder.empty()) return table;
   for (const std::string& name : {table, table + ".txt"}) {
     if (IsFile(folder / name)) return (folder / name).string();
   }
   return table;
+}
+
+std::vector<std::string> ChainOf(const std::string& table) {
+  if (NamesATable(table) || table.find(',') == std::string::npos) return {table};
+  const std::vector<std::string> parts = SplitAtCommas(table);
+  if (std::find(parts.begin(), parts.end(), "") != parts.end()) return {table};
+  std::vector<std::string> chain;
+  for (std::size_t first = 0; first < parts.size();) {
+    std::size_t last = parts.size() - 1;
+    std::string name;
+    for (;; --last) {
+      name = parts[first];
+      for (std::size_t i = first + 1; i <= last; ++i) name += "," + parts[i];
+      if (last == first || NamesATable(name)) break;
+    }
+    chain.push_back(name);
+    first = last + 1;
+  }
+  return chain;
+}
+
+bool LookedUpInVain(const std::string& table) {
+  std::error_code error;
+  return table.find('/') == std::string::npos &&
+         !std::filesystem::exists(ResolveTable(table), error);
 }
 
 }  // namespace sorvel::recode

@@ -1,15 +1,20 @@
 #include "Tool.h"
 
+#include <unistd.h>
+
 #include <optional>
 
 #include "CheckTable.h"
 #include "CommandLine.h"
 #include "FileConversion.h"
 #include "GuessCommand.h"
+#include "Messages.h"
 #include "StandardStreams.h"
 #include "TableLookup.h"
 #include "ToolFailure.h"
 #include "ToolTable.h"
+#include "Windows1251Text.h"
+#include "table/TableTextReader.h"
 
 namespace sorvel::recode {
 namespace {
@@ -35,15 +40,71 @@ std::string VersionText() {
          "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
+// Like cmp and diff: 0 nothing found, 1 findings, 2 trouble.
 int Check(const Options& options) {
-  const ToolTable table = LoadToolTable(options.table);
-  std::optional<ToolTable> reverse;
-  if (options.reverse) reverse = LoadToolTable(*options.reverse);
-  const auto findings = CheckTable(table, reverse ? &*reverse : nullptr);
-  std::string text;
-  for (const std::string& line : findings) text += line + "\n";
-  WriteStandardOutput(text);
-  return findings.empty() ? 0 : 1;
+  try {
+    const ToolTable table = LoadSingleTable(SingleTable(options));
+    std::optional<ToolTable> reverse;
+    if (options.reverse) reverse = LoadSingleTable(*options.reverse);
+    std::string text;
+    bool faults = false;
+    for (const Finding& finding : CheckTable(table, reverse ? &*reverse : nullptr)) {
+      text += FindingLine(finding);
+      faults = faults || !finding.note;
+    }
+    WriteStandardOutput(text);
+    return faults ? 1 : 0;
+  } catch (const FileFailure& failure) {
+    Report(failure);
+    return 2;
+  }
+}
+
+std::string ShownTable(const std::string& display, TextForm form) {
+  switch (form) {
+    case TextForm::kRaw:
+      return display;
+    case TextForm::kUtf8:
+      return Windows1251ToReadableUtf8(display) + "\n";
+    case TextForm::kByTerminal:
+      break;
+  }
+  if (!::isatty(STDOUT_FILENO)) return display + "\n";
+  return (LocaleIsUtf8() ? Windows1251ToReadableUtf8(display) : ReadableBytes(display)) + "\n";
+}
+
+// A byte 26 that a table writes ends the input of the next table, as it
+// would between two runs in a pipe.
+void WarnAboutEndsInChain(const std::vector<ToolTable>& chain) {
+  for (std::size_t t = 0; t + 1 < chain.size(); ++t) {
+    const SubstitutionTable& table = *chain[t].table;
+    std::vector<std::int32_t> pairs;
+    for (std::int32_t i = 1; i <= table.StoredEntries(); ++i) {
+      if (table.TargetChars[i] == kEndOfContent && table.SourceChars[i] != kEndOfContent) {
+        pairs.push_back(i);
+      }
+    }
+    if (pairs.empty()) continue;
+    Warn(chain[t].name,
+         Format(Plural("pair %s writes byte 26 (Ctrl+Z), which ends the input of the next table "
+                       "of the chain",
+                       "pairs %s write byte 26 (Ctrl+Z), which ends the input of the next table "
+                       "of the chain",
+                       pairs.size()),
+                PairRanges(pairs).c_str()));
+  }
+}
+
+int Convert(const Options& options) {
+  const std::vector<ToolTable> chain = LoadTableChain(
+      options.tables.empty() ? std::vector<std::string>{kDefaultTable} : options.tables);
+  std::vector<const SubstitutionTable*> tables;
+  for (const ToolTable& table : chain) {
+    WarnAboutTable(table);
+    tables.push_back(table.table.get());
+  }
+  WarnAboutEndsInChain(chain);
+  return ConvertFiles(options.inputs, options.output, tables) ? 0 : 1;
 }
 
 int Run(const Options& options) {
@@ -64,17 +125,13 @@ int Run(const Options& options) {
     case Mode::kAuto:
       return RunAuto(options);
     case Mode::kShowTable: {
-      const ToolTable table = LoadToolTable(options.table);
+      const ToolTable table = LoadSingleTable(SingleTable(options));
       WarnAboutTable(table);
-      WriteStandardOutput(table.displayText);
+      WriteStandardOutput(ShownTable(table.displayText, options.form));
       return 0;
     }
-    case Mode::kRecode: {
-      const ToolTable table = LoadToolTable(options.table);
-      WarnAboutTable(table);
-      ConvertFiles(options.inputs, options.output, *table.table);
-      return 0;
-    }
+    case Mode::kRecode:
+      return Convert(options);
   }
   return 0;
 }
@@ -91,5 +148,8 @@ int RunTool(int argc, char** argv) {
   } catch (const FileFailure& failure) {
     Report(failure);
     return 1;
+  } catch (const UsageFailure& failure) {
+    ReportWrongUsage(failure.text);
+    return 2;
   }
 }

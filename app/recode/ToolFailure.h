@@ -13,8 +13,14 @@ struct FileFailure {
   std::string text;
 };
 
+// Wrong usage that shows only once the files are looked at: status 2, as a
+// wrong option.
+struct UsageFailure {
+  std::string text;
+};
+
 // The system's text for a failure that came from the system (strerror), the
-// failure's own text otherwise.
+// failure's own text otherwise, in the user's language.
 std::string ToolText(const Failure& failure);
 
 // Runs `action`, turning its failure into a FileFailure about `name`.

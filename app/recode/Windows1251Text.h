@@ -9,4 +9,12 @@ namespace sorvel::recode {
 // terminal's state.
 std::string Windows1251ToTerminalUtf8(const std::string& bytes);
 
+// Each byte for the eye, in UTF-8: a control byte as ^X (^? for DEL), a byte
+// without a printable character as \xNN.
+std::string Windows1251ToReadableUtf8(const std::string& bytes);
+
+// The same where the terminal is not UTF-8: a byte that the locale prints
+// stays as it is.
+std::string ReadableBytes(const std::string& bytes);
+
 }  // namespace sorvel::recode

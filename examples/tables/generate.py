@@ -10,6 +10,12 @@ on both sides is not listed, so it passes through unchanged. The two tables
 of a pair are thus inverse permutations of all 256 bytes: a conversion and
 its reverse give every byte back. Every pair line ends with a comment naming
 its character.
+
+Each set, Windows-1251 too, also gets a table into UTF-8: every byte 128..255
+becomes the bytes of its character in UTF-8, one pair line for each of them
+(a source on several lines is replaced by all its targets); a byte that stands
+for no character becomes U+FFFD. The bytes 0..127 are ASCII in every set and
+pass through unchanged.
 """
 import subprocess
 import sys
@@ -19,6 +25,8 @@ from pathlib import Path
 EDITOR_SET = "WINDOWS-1251"
 SETS = {"koi8-r": "KOI8-R", "koi8-u": "KOI8-U", "cp866": "CP866",
         "iso-8859-5": "ISO-8859-5", "mac-cyrillic": "MACCYRILLIC"}
+UTF8 = "UTF-8"
+REPLACEMENT = "\ufffd"
 FORBIDDEN = {10, 13, 26}  # line ends and the end-of-content byte cannot be targets
 HIGH = range(128, 256)
 
@@ -68,8 +76,23 @@ def table(source: str, target: str):
     return pairs
 
 
+def utf8_table(source: str):
+    """One pair for each UTF-8 byte of each byte's character, in order."""
+    pairs = []
+    for byte in HIGH:
+        decoded = iconv(bytes([byte]), source, UTF8)
+        if decoded:
+            comment = character(byte, source)
+        else:
+            decoded = REPLACEMENT.encode()
+            comment = "no character in %s, written as U+FFFD REPLACEMENT CHARACTER" % source
+        for place, target in enumerate(decoded, 1):
+            pairs.append((byte, target, "%s, byte %d of %d" % (comment, place, len(decoded))))
+    return pairs
+
+
 def write(path: Path, source: str, target: str):
-    pairs = table(source, target)
+    pairs = utf8_table(source) if target == UTF8 else table(source, target)
     lines = [b"%d %s -> %s, made by generate.py from iconv" % (len(pairs), source.encode(), target.encode())]
     lines += [bytes([s, t]) + b" " + comment.encode() for s, t, comment in pairs]
     path.write_bytes(b"\r\n".join(lines) + b"\r\n")
@@ -85,6 +108,8 @@ def main():
     for short, name in SETS.items():
         write(folder / f"{short}_to_cp1251.txt", name, EDITOR_SET)
         write(folder / f"cp1251_to_{short}.txt", EDITOR_SET, name)
+        write(folder / f"{short}_to_utf-8.txt", name, UTF8)
+    write(folder / "cp1251_to_utf-8.txt", EDITOR_SET, UTF8)
     return 0
 
 

@@ -6,28 +6,11 @@
 #include "AutoRefusals.h"
 #include "CaseTable.h"
 #include "Charsets.h"
+#include "GuessLines.h"
 #include "TempDir.h"
 #include "ToolRunner.h"
 
 namespace {
-
-struct Line {
-  std::string names, score, text;
-};
-
-std::vector<Line> Lines(const std::string& out) {
-  std::vector<Line> lines;
-  std::size_t at = 0;
-  while (at < out.size()) {
-    const std::size_t end = out.find('\n', at);
-    const std::string line = out.substr(at, end - at);
-    const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
-    lines.push_back(
-        {line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)});
-    at = end == std::string::npos ? out.size() : end + 1;
-  }
-  return lines;
-}
 
 const char* const kRussian = "Широкая электрификация южных губерний даст мощный толчок подъёму";
 const char* const kUkrainian = "Чуєш їх, доцю, га? Кумедна ж ти, прощайся без ґольфів!";
@@ -35,7 +18,8 @@ const char* const kUkrainian = "Чуєш їх, доцю, га? Кумедна ж
 struct RankCase : NamedCase<RankCase> {
   const char* utf8;
   const char* charset;
-  const char* top;  // all names of the top line
+  const char* top;   // the name of the top line
+  const char* same;  // the other names of the top line
 };
 
 using GuessRanking = CaseTest<RankCase>;
@@ -50,24 +34,25 @@ TEST_P(GuessRanking, TopLineIsTheTableThatMakesItWindows1251) {
   EXPECT_EQ(run.err, "");
   const auto lines = Lines(run.out);
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0].names, c.top);
+  EXPECT_EQ(lines[0].name, c.top);
+  EXPECT_EQ(lines[0].same, c.same);
   EXPECT_EQ(lines[0].text, EncodeAs(c.utf8, "CP1251"));
   EXPECT_GT(std::stod(lines[0].score), std::stod(lines[1].score));
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    EXPECT_NE(lines[i].text, lines[0].text) << "shown twice: " << lines[i].names;
+    EXPECT_NE(lines[i].text, lines[0].text) << "shown twice: " << lines[i].name;
     EXPECT_GE(std::stod(lines[i - 1].score), std::stod(lines[i].score));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachEncoding, GuessRanking,
-    testing::Values(RankCase{"koi8r", kRussian, "KOI8-R", "koi8-r_to_cp1251 = koi8-u_to_cp1251"},
-                    RankCase{"koi8u", kUkrainian, "KOI8-U", "koi8-u_to_cp1251"},
-                    RankCase{"cp866", kRussian, "CP866", "cp866_to_cp1251"},
-                    RankCase{"iso88595", kRussian, "ISO-8859-5", "iso-8859-5_to_cp1251"},
-                    RankCase{"mac", kRussian, "MACCYRILLIC", "mac-cyrillic_to_cp1251"},
-                    RankCase{"cp1251", kRussian, "CP1251", "-"},
-                    RankCase{"cp1251Ukrainian", kUkrainian, "CP1251", "-"}),
+    testing::Values(RankCase{"koi8r", kRussian, "KOI8-R", "koi8-r_to_cp1251", "koi8-u_to_cp1251"},
+                    RankCase{"koi8u", kUkrainian, "KOI8-U", "koi8-u_to_cp1251", ""},
+                    RankCase{"cp866", kRussian, "CP866", "cp866_to_cp1251", ""},
+                    RankCase{"iso88595", kRussian, "ISO-8859-5", "iso-8859-5_to_cp1251", ""},
+                    RankCase{"mac", kRussian, "MACCYRILLIC", "mac-cyrillic_to_cp1251", ""},
+                    RankCase{"cp1251", kRussian, "CP1251", "-", ""},
+                    RankCase{"cp1251Ukrainian", kUkrainian, "CP1251", "-", ""}),
     CaseName());
 
 using GuessCommand = InTempDir;
@@ -78,12 +63,12 @@ TEST_F(GuessCommand, DepthTwoFindsTheChain) {
   WriteFileBytes("koi.txt", EncodeAs(kRussian, "KOI8-R"));
   ASSERT_EQ(RunTool({"-t", "iso-8859-5_to_cp1251", "-o", "garbled.txt", "koi.txt"}).status, 0);
   const auto single = Lines(RunTool({"--guess", "garbled.txt"}).out);
-  for (const Line& line : single) EXPECT_EQ(line.names.find(','), std::string::npos);
+  for (const Line& line : single) EXPECT_EQ(line.name.find(','), std::string::npos);
   const ToolResult run = RunTool({"--guess", "--depth", "2", "garbled.txt"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto lines = Lines(run.out);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0].names.rfind("cp1251_to_iso-8859-5,koi8-r_to_cp1251", 0), 0u) << lines[0].names;
+  EXPECT_EQ(lines[0].name, "cp1251_to_iso-8859-5,koi8-r_to_cp1251");
   EXPECT_EQ(lines[0].text, EncodeAs(kRussian, "CP1251"));
 }
 
@@ -103,7 +88,7 @@ TEST_F(GuessCommand, UserTablesAreCandidates) {
   WriteFileBytes("in.txt", swapped);
   const auto lines = Lines(RunTool({"--guess", "-t", "./swap.txt", "in.txt"}).out);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0].names, "./swap.txt");
+  EXPECT_EQ(lines[0].name, "./swap.txt");
   EXPECT_EQ(lines[0].text, EncodeAs(kRussian, "CP1251"));
 }
 

@@ -17,6 +17,7 @@ struct ToolCase : NamedCase<ToolCase> {
   std::string out;                // standard output, or the file "out.txt" when -o out.txt is given
   std::string err;                // all of standard error
   bool throughNamedPipe = false;  // stdinBytes go into "pipe.txt" instead
+  std::vector<std::string> environment = {};  // over the C locale of every run
 };
 
 inline constexpr bool kThroughNamedPipe = true;
@@ -46,6 +47,8 @@ class RecodeCommand : public CaseTest<ToolCase> {
                    "ab\x1a"
                    "ab");
     WriteFileBytes("out.txt", kEarlierOutput);
+    WriteFileBytes("two,parts.txt", "1\r\nab\r\n");  // a table whose name holds a comma
+    WriteFileBytes("to26.txt", "1\r\na\x1a\r\n");
     WriteFileBytes("cp866_to_cp1251", "1\r\nab\r\n");       // a local file of an installed name
     std::filesystem::create_directory("cp1251_to_koi8-r");  // a local folder of one
   }

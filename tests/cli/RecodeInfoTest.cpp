@@ -23,7 +23,7 @@ TEST(RecodeCommandInfo, ShortAndLongHelpNameTheTablesFolder) {
   const ToolResult help = RunTool({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  EXPECT_TRUE(help.out.starts_with("Usage: sorvel-recode [-t TABLE] [-o OUTPUT] [INPUT...]\n"));
+  EXPECT_TRUE(help.out.starts_with("Usage: sorvel-recode [-t TABLE]... [-o OUTPUT] [INPUT...]\n"));
   EXPECT_NE(help.out.find(" in " + BuildTreeTables().string() + "\n"), std::string::npos)
       << help.out;
   const ToolResult shortHelp = RunTool({"-h"});
@@ -86,7 +86,8 @@ TEST(RecodeCommandInfo, FailedWriteOfEveryReportIsReported) {
   WriteFileBytes("tab.txt", kSampleTable);
   for (const char* option : {"--help", "-V", "--list-tables", "--show-table", "--check-table"}) {
     const ToolResult r = RunTool({option}, "", "/dev/full");
-    EXPECT_EQ(r.status, 1) << option;
+    // --check-table tells trouble from findings, as cmp and diff do.
+    EXPECT_EQ(r.status, std::string(option) == "--check-table" ? 2 : 1) << option;
     EXPECT_EQ(r.err, "sorvel-recode: standard output: No space left on device\n") << option;
   }
 }

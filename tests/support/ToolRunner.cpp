@@ -3,9 +3,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -38,20 +40,57 @@ class PipeWriter {
   std::thread thread_;
 };
 
-// This process's environment with `overrides` in place of the variables they name.
-std::vector<std::string> Environment(const std::vector<std::string>& overrides) {
-  std::vector<std::string> result;
-  for (char** e = environ; *e; ++e) {
+// The locale of a run: C, then what the test asks for.
+void SetEnvironment(const std::vector<std::string>& entries) {
+  std::vector<std::string> names;
+  for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
-    const bool overridden = std::any_of(overrides.begin(), overrides.end(), [&](const auto& o) {
-      return o.compare(0, name.size() + 1, name + "=") == 0;
-    });
-    if (!overridden) result.push_back(entry);
+    if (name == "LANG" || name == "LANGUAGE" || name.starts_with("LC_")) names.push_back(name);
   }
-  result.insert(result.end(), overrides.begin(), overrides.end());
-  return result;
+  for (const std::string& name : names) unsetenv(name.c_str());
+  setenv("LC_ALL", "C", 1);
+  for (const std::string& entry : entries) {
+    const std::size_t eq = entry.find('=');
+    setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
+  }
 }
+
+// A terminal for the tool's standard output, its line discipline raw so that
+// the bytes come back as written.
+// Its slave stays open here until the tool has ended, so that reading never
+// finds it closed before the tool has opened it.
+struct Terminal {
+  int master = -1;
+  int slaveHeld = -1;
+  std::string slave;
+  Terminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    grantpt(master);
+    unlockpt(master);
+    slave = ptsname(master);
+    termios raw{};
+    slaveHeld = open(slave.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    tcgetattr(slaveHeld, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slaveHeld, TCSANOW, &raw);
+  }
+  ~Terminal() {
+    close(slaveHeld);
+    close(master);
+  }
+  void Release() {
+    close(slaveHeld);
+    slaveHeld = -1;
+  }
+  // Everything written until the last writer is gone.
+  std::string ReadAll() const {
+    std::string text;
+    char block[4096];
+    for (ssize_t n; (n = read(master, block, sizeof block)) > 0;) text.append(block, n);
+    return text;
+  }
+};
 
 }  // namespace
 
@@ -64,17 +103,16 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdi
   } else if (streams.stdinPath == ".stdin") {
     WriteFileBytes(".stdin", stdinBytes);
   }
-  std::vector<std::string> environment = Environment(streams.environment);
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::optional<Terminal> terminal;
+  if (streams.stdoutTerminal) terminal.emplace();
   const pid_t pid = fork();
   if (pid == 0) {
     const int in = open(streams.stdinPath.c_str(), O_RDONLY);
     if (streams.stdinAtEnd) lseek(in, 0, SEEK_END);
     const int outFlags =
         streams.stdoutFlags == O_RDWR ? O_RDWR : O_WRONLY | O_CREAT | streams.stdoutFlags;
-    const int out = open(streams.stdoutPath.c_str(), outFlags, 0600);
+    const int out = terminal ? open(terminal->slave.c_str(), O_RDWR | O_NOCTTY)
+                             : open(streams.stdoutPath.c_str(), outFlags, 0600);
     const int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(in, 0);
     dup2(out, 1);
@@ -82,17 +120,25 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdi
     alarm(60);
     const rlimit fileSize{64 << 20, 64 << 20};
     setrlimit(RLIMIT_FSIZE, &fileSize);
+    SetEnvironment(streams.environment);
     std::vector<char*> argv{const_cast<char*>(streams.program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execve(streams.program.c_str(), argv.data(), envp.data());
+    execv(streams.program.c_str(), argv.data());
     _exit(127);
   }
   ToolResult result;
+  // The terminal holds little: it is read while the tool writes.
+  std::thread reader;
+  if (terminal) reader = std::thread([&] { result.out = terminal->ReadAll(); });
   int status = 0;
   waitpid(pid, &status, 0);
+  if (terminal) {
+    terminal->Release();
+    reader.join();
+  }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (streams.stdoutPath == ".stdout") result.out = ReadFileBytes(".stdout");
+  if (streams.stdoutPath == ".stdout" && !terminal) result.out = ReadFileBytes(".stdout");
   result.err = ReadFileBytes(".stderr");
   return result;
 }

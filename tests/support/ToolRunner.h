@@ -22,8 +22,16 @@ struct Streams {
   std::string stdoutPath = ".stdout";
   int stdoutFlags = O_TRUNC;  // with O_WRONLY | O_CREAT, or O_RDWR alone
   bool namedPipe = false;     // the standard input bytes go into the named pipe "pipe.txt" instead
-  std::vector<std::string> environment{};  // "NAME=VALUE" for the tool, over what it inherits
+  bool stdoutTerminal = false;  // standard output is a terminal, read back as the output
+  // NAME=value entries over the tool's environment, in which the locale is C
+  // whatever the test's own: LANG, LANGUAGE and LC_* are removed, LC_ALL=C set (an
+  // empty value counts as unset).
+  std::vector<std::string> environment = {};
 };
+
+// The environment entries of a Russian UTF-8 locale that needs no generated
+// locale: C.UTF-8 with Russian messages.
+inline const std::vector<std::string> kRussianUtf8 = {"LC_ALL=C.UTF-8", "LANGUAGE=ru"};
 
 // Runs the tool in the current folder, `stdinBytes` as its input; its standard
 // output goes to `streams.stdoutPath`, read back from there when that is the

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Each ready-made table converts a sample as iconv does, and its reverse gives
 # the original bytes back; the two tables of a pair undo each other on every
-# byte; the committed tables are what generate.py makes.
+# byte; each table into UTF-8 writes every byte as iconv does; the committed
+# tables are what generate.py makes.
 set -euo pipefail
 recode=$(readlink -f "$1")
 examples=$(readlink -f "$2")
@@ -45,6 +46,30 @@ for set in koi8-r:KOI8-R koi8-u:KOI8-U cp866:CP866 iso-8859-5:ISO-8859-5 mac-cyr
   done
 done
 
+# Into UTF-8: every byte but 26 as iconv reads it; a byte without a character
+# (0x98 of Windows-1251) as U+FFFD. No check finds a fault in them.
+for set in koi8-r:KOI8-R koi8-u:KOI8-U cp866:CP866 iso-8859-5:ISO-8859-5 mac-cyrillic:MACCYRILLIC \
+           cp1251:WINDOWS-1251; do
+  short=${set%%:*}
+  name=${set#*:}
+  python3 - "$name" "$work/all" > "$work/$short.utf8-expected" <<'PY'
+import subprocess, sys
+out = b""
+for b in open(sys.argv[2], "rb").read():
+    run = subprocess.run(["iconv", "-f", sys.argv[1], "-t", "UTF-8"], input=bytes([b]), capture_output=True)
+    out += run.stdout if run.returncode == 0 else "\ufffd".encode()
+sys.stdout.buffer.write(out)
+PY
+  "$recode" -t "$examples/tables/${short}_to_utf-8.txt" -o "$work/$short.utf8" "$work/all"
+  if cmp -s "$work/$short.utf8-expected" "$work/$short.utf8"; then
+    echo "ok   ${short}_to_utf-8"
+  else
+    echo "FAIL ${short}_to_utf-8 does not write what iconv reads"; failures=$((failures + 1))
+  fi
+  "$recode" -t "$examples/tables/${short}_to_utf-8.txt" --check-table > "$work/$short.utf8-check" || {
+    echo "FAIL --check-table of ${short}_to_utf-8:"; cat "$work/$short.utf8-check"; failures=$((failures + 1)); }
+done
+
 # generate.py writes only into the folder it is given, and nothing without one.
 mkdir "$work/tables" "$work/cwd"
 if (cd "$work/cwd" && python3 "$examples/tables/generate.py" 2>/dev/null); then
@@ -53,7 +78,7 @@ fi
 (cd "$work/cwd" && python3 "$examples/tables/generate.py" "$work/tables")
 written=$( (cd "$work" && find . -type f ! -path './tables/*' ! -name '*.in' ! -name '*.1251' \
   ! -name '*.back' ! -name '*.expected' ! -name 'all' ! -name '*.all' ! -name '*.again' \
-  ! -name '*.found' ! -name '*.check' | sort) )
+  ! -name '*.found' ! -name '*.check' ! -name '*.utf8*' | sort) )
 [ -z "$written" ] || { echo "FAIL generate.py wrote outside its folder: $written"; failures=$((failures + 1)); }
 for table in "$examples"/tables/*.txt; do
   cmp -s "$table" "$work/tables/$(basename "$table")" || { echo "FAIL $(basename "$table") is not what generate.py makes"; failures=$((failures + 1)); }

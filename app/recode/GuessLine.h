@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "CommandLine.h"
+#include "guess/TableGuess.h"
+
+namespace sorvel::recode {
+
+// The line of the result that shows best what a table made of the text: the
+// first that holds a byte of 0x80 or above, else the first that is not blank.
+std::string PreviewLine(const std::string& result);
+
+// One line of --guess: the name that -t accepts, the score, the preview and,
+// where other names give the same result, those names; TAB between them.
+std::string GuessLine(const Guess& guess, TextForm form);
+
+}  // namespace sorvel::recode
