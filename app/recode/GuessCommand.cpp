@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "AlikeChoice.h"
 #include "FileConversion.h"
 #include "InputChain.h"
 #include "StandardStreams.h"
@@ -13,6 +14,7 @@
 #include "Windows1251Text.h"
 #include "guess/AutoChoice.h"
 #include "guess/TableGuess.h"
+#include "guess/Utf8Text.h"
 #include "table/TableTextReader.h"
 
 namespace sorvel::recode {
@@ -100,9 +102,8 @@ std::string JoinNames(const std::vector<std::string>& names) {
   return joined;
 }
 
-std::vector<Guess> Rank(const Options& options, const Candidates& candidates,
-                        const Prefix& prefix) {
-  return GuessTables(prefix.scored(), prefix.whole, candidates.named, options.depth);
+std::vector<Guess> Rank(const Options& options, const TableChains& chains, const Prefix& prefix) {
+  return GuessTables(prefix.scored(), chains, options.depth);
 }
 
 }  // namespace
@@ -111,11 +112,15 @@ int RunGuess(const Options& options) {
   const Candidates candidates = LoadCandidates(options);
   InputChain input(options.inputs);
   const Prefix prefix = ReadPrefix(input);
+  if (IsUtf8Text(prefix.scored(), prefix.whole)) {
+    std::fprintf(stderr, "%s: the input is UTF-8 text\n", kProgram);
+  }
+  const TableChains chains(candidates.named);
   std::string text;
-  for (const Guess& guess : Rank(options, candidates, prefix)) {
+  for (const Guess& guess : Rank(options, chains, prefix)) {
     char score[32];
     std::snprintf(score, sizeof score, "%.1f", guess.score);
-    const std::string line = FirstLine(guess.result);
+    const std::string line = FirstLine(chains.Result(guess.tables, prefix.scored()));
     text += JoinNames(guess.names) + "\t" + score + "\t" +
             (options.utf8 ? Windows1251ToTerminalUtf8(line) : line) + "\n";
   }
@@ -127,17 +132,19 @@ int RunAuto(const Options& options) {
   const Candidates candidates = LoadCandidates(options);
   InputChain input(options.inputs, options.output == "-");
   const Prefix prefix = ReadPrefix(input);
-  const std::vector<Guess> ranked = Rank(options, candidates, prefix);
-  const AutoChoice choice = ChooseAutomatically(ranked);
+  const TableChains chains(candidates.named);
+  const std::vector<Guess> ranked = Rank(options, chains, prefix);
+  const AutoChoice choice = ChooseAutomatically(prefix.scored(), prefix.whole, ranked);
   if (!choice.guess) {
     std::fprintf(stderr, "%s: no table chosen: %s\n", kProgram, choice.refusal.c_str());
     return 1;
   }
   const Guess& best = ranked[*choice.guess];
+  const std::size_t alike = prefix.whole ? 0 : ChooseAmongAlike(options.inputs, chains, best);
   std::vector<const SubstitutionTable*> tables;
-  for (const std::size_t i : best.tables) tables.push_back(candidates.named[i].table);
-  const std::string used =
-      best.tables.empty() ? std::string("no table (\"-\")") : "\"" + best.names.front() + "\"";
+  for (const std::size_t i : best.chains[alike]) tables.push_back(candidates.named[i].table);
+  const std::string used = best.chains[alike].empty() ? std::string("no table (\"-\")")
+                                                      : "\"" + best.names[alike] + "\"";
   std::fprintf(stderr, "%s: converting with %s\n", kProgram, used.c_str());
   ReplaySource replay(prefix.bytes, input);
   ConvertFiles(input, replay, options.inputs, options.output, tables);

@@ -70,7 +70,9 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdi
   }
   ToolResult result;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  result.peakMemoryKiB = usage.ru_maxrss;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (streams.stdoutPath == ".stdout") result.out = ReadFileBytes(".stdout");
   result.err = ReadFileBytes(".stderr");
