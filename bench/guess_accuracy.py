@@ -1,223 +1,267 @@
 #!/usr/bin/env python3
-"""How often `sorvel-recode --guess` finds the table, beside uchardet and enca.
+"""How often `sorvel-recode --guess` and `--auto` are right, beside uchardet,
+enca, chardet and charset-normalizer, on text the model never saw.
 
-Usage: guess_accuracy.py SORVEL_RECODE [--pieces N] [--seed S] [--quick]
+Usage: guess_accuracy.py SORVEL_RECODE [--pieces N] [--seed S] [--quick] [--no-files]
 
-Samples are pieces of 8, 16, 40 and 200 bytes of held-out Russian prose (the
-fortunes-ru sayings that engine/guess/train_model.py leaves out), each encoded
-by iconv as KOI8-R, KOI8-U, CP866, ISO-8859-5, Mac Cyrillic and Windows-1251.
-A guess is right when the top candidate's result is byte for byte the
-Windows-1251 piece; a detector is right when decoding the sample (iconv) from
-the encoding it names gives that piece.
-
-Also measured: --auto at 200 bytes (a refusal counts as wrong), its refusals
-of Latin prose and random bytes, chains (--depth 2) on pieces run once
-through a wrong ready-made table, and the time of --guess on 1 MiB.
---quick runs a handful of samples: a check that the script works, not a figure.
+Samples (bench/guess_samples.py): pieces of 8 to 4096 characters of each
+held-out corpus, in each 8-bit set that holds its letters. A guess is right
+when what its first candidate makes of the sample is byte for byte the
+Windows-1251 piece; a detector is right when reading the sample in the set it
+names gives that piece. Then: all-caps pieces (with and without --depth 2);
+--auto on pieces, on whole files of 64 KiB to 64 MiB, on Cyrillic words among
+Latin text, on languages outside the model, on what is not Cyrillic at all
+and on UTF-8; chains; speed. --quick runs a handful of samples: a check that
+the script works, not a figure.
 """
 import argparse
-import os
-import random
 import statistics
 import subprocess
 import sys
-import tempfile
 import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / "engine" / "guess"))
-import corpus  # noqa: E402
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import guess_detectors  # noqa: E402
+import guess_files  # noqa: E402
+import guess_samples as gs  # noqa: E402
+from guess_tool import Tool  # noqa: E402
 
-LENGTHS = [8, 16, 40, 200]
-ENCODINGS = [("KOI8-R", "koi8-r"), ("KOI8-U", "koi8-u"), ("CP866", "cp866"),
-             ("ISO-8859-5", "iso-8859-5"), ("MACCYRILLIC", "mac-cyrillic"), ("CP1251", "cp1251")]
-# Python's names of the same sets: only to pick pieces quickly; iconv encodes them.
-CODECS = ["koi8_r", "koi8_u", "cp866", "iso8859_5", "mac_cyrillic", "cp1251"]
-TABLES_DIR = ROOT / "examples" / "tables"
-LATIN_PROSE = "/usr/share/common-licenses/GPL-3"
-
-
-def iconv(data, source, target):
-    run = subprocess.run(["iconv", "-f", source, "-t", target], input=data, capture_output=True)
-    return run.stdout if run.returncode == 0 else None
-
-
-def pieces(rng, text, length, count):
-    """Pieces of `length` characters that every one of the encodings can hold."""
-    found = []
-    while len(found) < count:
-        at = rng.randrange(len(text) - length)
-        piece = text[at:at + length]
-        try:
-            for codec in CODECS:
-                piece.encode(codec)
-        except UnicodeEncodeError:
-            continue
-        found.append(piece)
-    return found
-
-
-class Runner:
-    def __init__(self, tool, folder):
-        self.tool = tool
-        self.folder = Path(folder)
-        self.count = 0
-
-    def file(self, data):
-        self.count += 1
-        path = self.folder / f"s{self.count}"
-        path.write_bytes(data)
-        return path
-
-    def guess(self, data, *options):
-        # Name, score, preview as the result's bytes, then the names with the same result.
-        run = subprocess.run([self.tool, "--guess", "--raw", *options, str(self.file(data))],
-                             capture_output=True, check=True)
-        return [line.split(b"\t") for line in run.stdout.split(b"\n") if line]
-
-    def auto(self, data):
-        out = self.folder / "auto-out"
-        if out.exists():
-            out.unlink()
-        run = subprocess.run([self.tool, "--auto", "-o", str(out), str(self.file(data))],
-                             capture_output=True)
-        return run.returncode, (out.read_bytes() if out.exists() else None)
-
-    def detector_right(self, command, data, expected):
-        path = self.file(data)
-        run = subprocess.run(command + [str(path)], capture_output=True, text=True)
-        name = run.stdout.strip().split(":")[-1].strip() if run.returncode == 0 else ""
-        if not name or name.lower() in ("unknown", "binary", "???"):
-            return False
-        return iconv(data, name, "CP1251") == expected
+LENGTHS = [8, 16, 40, 200, 4096]
 
 
 def percent(right, total):
-    return f"{100.0 * right / total:.1f}" if total else "-"
+    return f"{100.0 * right / total:.2f}" if total else "-"
 
 
-def accuracy(runner, samples_by_length):
-    print("## Top candidate right, % (ours / uchardet / enca)\n")
-    print("| length | encoding | samples | sorvel-recode --guess | uchardet | enca |")
+def encode(piece, charset):
+    if charset == "MACCYRILLIC" and "€" in piece:
+        return None  # iconv and Python differ on the byte that holds it
+    return piece.encode(gs.ENCODINGS[charset])
+
+
+def corpus_samples(rng, language, text, length, count):
+    codecs = [gs.ENCODINGS[c] for c in gs.CORPUS_ENCODINGS[language]]
+    return [p for p in gs.pieces(rng, text, length, count, codecs) if "€" not in p]
+
+
+def accuracy(tool, detectors, corpora, rng, count):
+    names = ["sorvel-recode"] + list(detectors)
+    print("## Top candidate right, %\n")
+    print("| corpus | length | encoding | samples | " + " | ".join(names) + " |")
+    print("|---|---|---|---|" + "---|" * len(names))
+    for corpus, (language, text) in corpora.items():
+        for length in LENGTHS:
+            pieces = corpus_samples(rng, language, text, length, count)
+            totals = [0] * (len(names) + 1)
+            for charset in gs.CORPUS_ENCODINGS[language]:
+                data = [encode(p, charset) for p in pieces]
+                expected = [p.encode("cp1251") for p in pieces]
+                right = [sum(r == e for r, e in zip(tool.top_results(data), expected))]
+                paths = tool.files(data)
+                for detect in detectors.values():
+                    found = detect(paths, language)
+                    right.append(sum(guess_detectors.decodes_to(d, f, e)
+                                     for d, f, e in zip(data, found, expected)))
+                n = len(pieces)
+                print(f"| {corpus} | {length} | {charset} | {n} | " +
+                      " | ".join(percent(r, n) for r in right) + " |")
+                totals = [t + r for t, r in zip(totals, right + [n])]
+            print(f"| {corpus} | **{length}** | **all** | {totals[-1]} | " +
+                  " | ".join(f"**{percent(r, totals[-1])}**" for r in totals[:-1]) + " |")
+    print()
+
+
+def auto_counts(results, expected):
+    right = sum(s == 0 and out == e for (s, out, _), e in zip(results, expected))
+    refused = sum(s == 1 and out is None for s, out, _ in results)
+    return right, refused, len(results) - right - refused
+
+
+def all_caps(tool, corpora, rng, count):
+    print("## All capitals (ru corpora, every set)\n")
+    print("| length | depth | samples | top right % | --auto right % | refused % | wrong % "
+          "| case changed and written |")
+    print("|---|---|---|---|---|---|---|---|")
+    for length in (40, 200):
+        data, expected = [], []
+        for corpus, (language, text) in corpora.items():
+            if language != "ru" or "tuned" in corpus:
+                continue
+            for piece in corpus_samples(rng, language, text.upper(), length, count // 2):
+                for charset in gs.CORPUS_ENCODINGS[language]:
+                    sample = encode(piece, charset)
+                    if sample is not None:
+                        data.append(sample)
+                        expected.append(piece.encode("cp1251"))
+        for depth in ("1", "2"):
+            tops = tool.top_results(data, "--depth", depth)
+            autos = tool.auto(data, "--depth", depth)
+            right, refused, wrong = auto_counts(autos, expected)
+            lowered = sum(s == 0 and out != e and out is not None and out.lower() == e.lower()
+                          for (s, out, _), e in zip(autos, expected))
+            n = len(data)
+            print(f"| {length} | {depth} | {n} | "
+                  f"{percent(sum(t == e for t, e in zip(tops, expected)), n)} | "
+                  f"{percent(right, n)} | {percent(refused, n)} | {percent(wrong, n)} | {lowered} |")
+    print()
+
+
+def auto_pieces(tool, corpora, rng, count):
+    print("## --auto on pieces\n")
+    print("| corpus | length | samples | right % | refused % | wrong % |")
     print("|---|---|---|---|---|---|")
-    for length, samples in samples_by_length.items():
-        totals = [0, 0, 0, 0]
-        for charset, label in ENCODINGS:
-            counts = [0, 0, 0]
-            for piece in samples:
-                expected = piece.encode("cp1251")
-                data = iconv(piece.encode(), "UTF-8", charset)
-                top = runner.guess(data)[0]
-                counts[0] += top[2] == expected
-                counts[1] += runner.detector_right(["uchardet"], data, expected)
-                counts[2] += runner.detector_right(["enca", "-L", "russian", "-i"], data, expected)
-            n = len(samples)
-            print(f"| {length} | {label} | {n} | " + " | ".join(percent(c, n) for c in counts) + " |")
-            totals = [t + c for t, c in zip(totals, counts + [n])]
-        print(f"| **{length}** | **all** | {totals[3]} | " +
-              " | ".join(f"**{percent(c, totals[3])}**" for c in totals[:3]) + " |")
+    for corpus, (language, text) in corpora.items():
+        for length in (40, 200, 4096):
+            data, expected = [], []
+            for piece in corpus_samples(rng, language, text, length, count):
+                for charset in gs.CORPUS_ENCODINGS[language]:
+                    data.append(encode(piece, charset))
+                    expected.append(piece.encode("cp1251"))
+            right, refused, wrong = auto_counts(tool.auto(data), expected)
+            n = len(data)
+            print(f"| {corpus} | {length} | {n} | {percent(right, n)} | {percent(refused, n)} | "
+                  f"{percent(wrong, n)} |")
     print()
 
 
-def auto(runner, samples, latin, noise):
-    right = total = 0
-    for piece in samples:
-        expected = piece.encode("cp1251")
-        for charset, _ in ENCODINGS:
-            status, out = runner.auto(iconv(piece.encode(), "UTF-8", charset))
-            right += status == 0 and out == expected
-            total += 1
-    refused = {}
-    for what, inputs in (("Latin prose", latin), ("random bytes", noise)):
-        refused[what] = sum(runner.auto(data) == (1, None) for data in inputs), len(inputs)
-    print("## --auto at 200 bytes\n")
-    print(f"- Cyrillic samples converted right: {right}/{total} ({percent(right, total)} %)")
-    for what, (r, n) in refused.items():
-        print(f"- {what}, 200 bytes: refused {r}/{n} ({percent(r, n)} %)")
+def mixed(tool, corpora, rng, count):
+    print("## --auto on Cyrillic words among Latin text, digits and marks\n")
+    print("| kind | samples | right % | refused % | wrong % |")
+    print("|---|---|---|---|---|")
+    by_kind = {}
+    for kind, language, text in gs.mixed_samples(rng, corpora, count):
+        for charset in gs.CORPUS_ENCODINGS[language]:
+            try:
+                sample = text.encode(gs.ENCODINGS[charset])
+            except UnicodeEncodeError:
+                continue
+            by_kind.setdefault(kind, []).append((sample, text.encode("cp1251")))
+    for kind, pairs in by_kind.items():
+        right, refused, wrong = auto_counts(tool.auto([d for d, _ in pairs]), [e for _, e in pairs])
+        n = len(pairs)
+        print(f"| {kind} | {n} | {percent(right, n)} | {percent(refused, n)} | {percent(wrong, n)} |")
     print()
 
 
-def chains(runner, rng, samples):
-    """Each piece in each encoding, run once through a ready-made table that
-    does not make it Windows-1251, then --guess --depth 2."""
-    # The tables into UTF-8 are no candidates of the guess.
-    tables = sorted(p.stem for p in TABLES_DIR.glob("*.txt") if not p.stem.endswith("_to_utf-8"))
-    restored = restorable = total = 0
-    for piece in samples:
-        expected = piece.encode("cp1251")
-        for charset, _ in ENCODINGS:
-            data = iconv(piece.encode(), "UTF-8", charset)
-            wrong = []
-            for table in tables:
-                run = subprocess.run([runner.tool, "-t", table], input=data, capture_output=True,
-                                     check=True)
-                if run.stdout != expected:
-                    wrong.append(run.stdout)
-            garbled = rng.choice(wrong)
-            ranked = runner.guess(garbled, "--depth", "2")
-            total += 1
-            if any(line[2] == expected for line in ranked):
-                restorable += 1
-                restored += ranked[0][2] == expected
+def outside(tool, rng, count):
+    print("## --auto on languages outside the model (8 to 200 characters, every set)\n")
+    print("| language | samples | right % | refused % | wrong % |")
+    print("|---|---|---|---|---|")
+    samples = gs.outside_samples(rng, [8, 16, 40, 200], count)
+    for language in ("bg", "be", "sr", "mk"):
+        mine = [s for s in samples if s[0] == language]
+        data = [p.encode(gs.ENCODINGS[c]) for _, _, c, p in mine]
+        right, refused, wrong = auto_counts(tool.auto(data), [p.encode("cp1251") for *_, p in mine])
+        n = len(mine)
+        print(f"| {language} | {n} | {percent(right, n)} | {percent(refused, n)} | "
+              f"{percent(wrong, n)} |")
+    print()
+
+
+def not_cyrillic(tool, rng, count):
+    print("## --auto on what is not Cyrillic text (16, 40 and 200 bytes)\n")
+    print("| kind | samples | refused | converted | of those, changed |")
+    print("|---|---|---|---|---|")
+    by_kind = {}
+    for length in (16, 40, 200):
+        for kind, data in gs.not_cyrillic_samples(rng, length, count):
+            by_kind.setdefault(kind, []).append(data)
+    totals = [0, 0, 0, 0]
+    for kind, data in by_kind.items():
+        results = tool.auto(data)
+        refused = sum(s == 1 for s, _, _ in results)
+        changed = sum(s == 0 and out != d for (s, out, _), d in zip(results, data))
+        row = [len(data), refused, len(data) - refused, changed]
+        totals = [t + r for t, r in zip(totals, row)]
+        print(f"| {kind} | " + " | ".join(str(r) for r in row) + " |")
+    print("| **all** | " + " | ".join(f"**{t}**" for t in totals) + " |\n")
+
+
+def utf8(tool, corpora, rng, count):
+    print("## UTF-8 input (--auto)\n")
+    for corpus, (language, text) in corpora.items():
+        for length in (16, 200):
+            data = [p.encode() for p in corpus_samples(rng, language, text, length, count)]
+            said = sum(s == 1 and "the input is UTF-8 text" in err for s, _, err in tool.auto(data))
+            print(f"- {corpus}, {length} characters: said to be UTF-8 {said}/{len(data)} "
+                  f"({percent(said, len(data))} %)")
+    print()
+
+
+def chains(tool, corpora, rng, count):
+    """Pieces run once through a ready-made table that does not make them
+    Windows-1251, then --guess --depth 2."""
     print("## Chains at 200 bytes (--depth 2)\n")
-    print(f"- samples (piece x encoding, one random wrong table each): {total}")
-    print(f"- some chain of the ready-made tables gives the text back: {restorable} "
-          f"({percent(restorable, total)} %)")
-    print(f"- of those, top candidate right: {restored} ({percent(restored, restorable)} %)")
-    print(f"- of all: {percent(restored, total)} %\n")
+    restored = total = 0
+    for corpus, (language, text) in corpora.items():
+        data, expected = [], []
+        for piece in corpus_samples(rng, language, text, 200, max(1, count // 4)):
+            for charset in gs.CORPUS_ENCODINGS[language]:
+                sample = encode(piece, charset)
+                wrong = [tool.tables.apply(name, sample) for name in tool.tables.maps]
+                wrong = [w for w in wrong if w != piece.encode("cp1251")]
+                data.append(rng.choice(wrong))
+                expected.append(piece.encode("cp1251"))
+        tops = tool.top_results(data, "--depth", "2")
+        restored += sum(t == e for t, e in zip(tops, expected))
+        total += len(data)
+    print(f"- samples (piece x set, one random wrong table each): {total}")
+    print(f"- top candidate right: {restored} ({percent(restored, total)} %)\n")
 
 
-def speed(runner, text, runs):
-    text = "".join(ch for ch in text if ch.encode("koi8_r", errors="ignore"))
-    data = iconv(text.encode(), "UTF-8", "KOI8-R")
-    mib = (data * (2 ** 20 // len(data) + 1))[:2 ** 20]
-    path = runner.file(mib)
-    print("## Speed on 1 MiB of KOI8-R text (median of %d runs, wall clock)\n" % runs)
+def speed(tool, corpora, runs):
+    text = " ".join(t for lang, t in corpora.values() if lang == "ru")
+    data = text.encode("koi8_r", errors="replace")
+    path = tool.file((data * (2 ** 20 // len(data) + 1))[:2 ** 20])
+    print(f"## Speed on 1 MiB of KOI8-R text (median of {runs} interleaved runs, wall clock)\n")
     commands = {
-        "--guess": [runner.tool, "--guess", str(path)],
-        "--guess --depth 2": [runner.tool, "--guess", "--depth", "2", str(path)],
-        "-t koi8-r_to_cp1251 (conversion, for scale)": [runner.tool, "-t", "koi8-r_to_cp1251",
-                                                        str(path)],
+        "-t koi8-r_to_cp1251 (a plain conversion)": ["-t", "koi8-r_to_cp1251", str(path)],
+        "--guess": ["--guess", str(path)],
+        "--guess --depth 2": ["--guess", "--depth", "2", str(path)],
+        "--auto": ["--auto", str(path)],
     }
     times = {name: [] for name in commands}
-    for _ in range(runs):  # interleaved, so load on the machine falls on all alike
-        for name, command in commands.items():
+    for _ in range(runs):
+        for name, args in commands.items():
             start = time.perf_counter()
-            subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
+            subprocess.run([tool.path, *args], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=False)
             times[name].append(time.perf_counter() - start)
+    plain = statistics.median(next(iter(times.values())))
     for name, values in times.items():
-        print(f"- {name}: {statistics.median(values) * 1000:.1f} ms")
+        median = statistics.median(values)
+        print(f"- {name}: {median * 1000:.1f} ms ({median / plain:.1f} x the conversion)")
     print()
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("tool")
-    parser.add_argument("--pieces", type=int, default=240, help="pieces per length")
+    parser.add_argument("--pieces", type=int, default=240, help="pieces per corpus and length")
     parser.add_argument("--seed", type=int, default=2026)
     parser.add_argument("--quick", action="store_true", help="a few samples: a check of the script")
+    parser.add_argument("--no-files", action="store_true", help="leave out the whole files")
     args = parser.parse_args()
     count = 3 if args.quick else args.pieces
-    rng = random.Random(args.seed)
-
-    held_out = " ".join(text for text, held in corpus.russian_sayings() if held)
-    samples = {n: pieces(rng, held_out, n, count) for n in LENGTHS}
-    latin_text = " ".join(Path(LATIN_PROSE).read_text().split())
-    latin = []
-    for _ in range(count):
-        at = rng.randrange(len(latin_text) - 200)
-        latin.append(latin_text[at:at + 200].encode())
-    noise = [bytes(rng.randrange(256) for _ in range(200)) for _ in range(count)]
-
-    with tempfile.TemporaryDirectory() as folder:
-        runner = Runner(args.tool, folder)
-        print(f"Samples: {count} pieces per length, seed {args.seed}; "
-              f"held-out prose: {len(held_out)} characters.\n")
-        accuracy(runner, samples)
-        auto(runner, samples[200], latin, noise)
-        chains(runner, rng, samples[200])
-        speed(runner, held_out, 3 if args.quick else 11)
+    rng = gs.random_generator(args.seed)
+    tool = Tool(args.tool)
+    corpora = gs.held_out_corpora()
+    detectors = guess_detectors.available()
+    print(f"Samples: {count} pieces per corpus and length, seed {args.seed}; corpora: " +
+          ", ".join(f"{name} ({len(text)} characters)" for name, (_, text) in corpora.items()) +
+          "; detectors: " + ", ".join(detectors) + ".\n")
+    accuracy(tool, detectors, corpora, rng, count)
+    all_caps(tool, corpora, rng, count)
+    auto_pieces(tool, corpora, rng, count)
+    if not args.no_files:
+        guess_files.whole_files(tool, corpora, rng, quick=args.quick)
+    mixed(tool, corpora, rng, max(1, count // 4))
+    outside(tool, rng, count)
+    not_cyrillic(tool, rng, max(1, count * 175 // 240))
+    utf8(tool, corpora, rng, count)
+    chains(tool, corpora, rng, count)
+    speed(tool, corpora, 3 if args.quick else 11)
     return 0
 
 

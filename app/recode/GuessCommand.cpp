@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "AlikeChoice.h"
 #include "FileConversion.h"
 #include "GuessLine.h"
 #include "InputChain.h"
@@ -17,6 +18,7 @@
 #include "ToolTable.h"
 #include "guess/AutoChoice.h"
 #include "guess/TableGuess.h"
+#include "guess/Utf8Text.h"
 #include "table/TableTextReader.h"
 
 namespace sorvel::recode {
@@ -134,9 +136,8 @@ std::string ChainName(const std::vector<std::string>& chain) {
   return name.empty() ? kNoTable : name;
 }
 
-std::vector<Guess> Rank(const Options& options, const Candidates& candidates,
-                        const Prefix& prefix) {
-  return GuessTables(prefix.scored(), prefix.whole, candidates.named, options.depth);
+std::vector<Guess> Rank(const Options& options, const TableChains& chains, const Prefix& prefix) {
+  return GuessTables(prefix.scored(), chains, options.depth);
 }
 
 }  // namespace
@@ -145,9 +146,14 @@ int RunGuess(const Options& options) {
   const Candidates candidates = LoadCandidates(options);
   InputChain input(options.inputs);
   const Prefix prefix = ReadPrefix(input);
+  if (IsUtf8Text(prefix.scored(), prefix.whole)) {
+    std::fprintf(stderr, _("%s: the input is UTF-8 text\n"), kProgram);
+  }
+  const TableChains chains(candidates.named);
   std::string text;
-  for (const Guess& guess : Rank(options, candidates, prefix))
-    text += GuessLine(guess, options.form);
+  for (const Guess& guess : Rank(options, chains, prefix)) {
+    text += GuessLine(guess, chains.Result(guess.tables, prefix.scored()), options.form);
+  }
   WriteStandardOutput(text);
   return input.failed() ? 1 : 0;
 }
@@ -156,16 +162,19 @@ int RunAuto(const Options& options) {
   const Candidates candidates = LoadCandidates(options);
   InputChain input(options.inputs, options.output == "-");
   const Prefix prefix = ReadPrefix(input);
-  const std::vector<Guess> ranked = Rank(options, candidates, prefix);
-  const AutoChoice choice = ChooseAutomatically(ranked);
+  const TableChains chains(candidates.named);
+  const std::vector<Guess> ranked = Rank(options, chains, prefix);
+  const AutoChoice choice = ChooseAutomatically(prefix.scored(), prefix.whole, ranked);
   if (!choice.guess) {
     std::fprintf(stderr, _("%s: no table chosen: %s\n"), kProgram, choice.refusal.c_str());
     return 1;
   }
   const Guess& best = ranked[*choice.guess];
+  // Chains that agree on the bytes read: the rest of the input decides.
+  const std::size_t alike = prefix.whole ? 0 : ChooseAmongAlike(options.inputs, chains, best);
   std::vector<const SubstitutionTable*> tables;
   std::vector<std::string> chain;
-  for (const std::size_t i : best.tables) {
+  for (const std::size_t i : best.chains[alike]) {
     tables.push_back(candidates.named[i].table);
     chain.push_back(candidates.named[i].name);
   }

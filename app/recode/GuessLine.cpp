@@ -41,11 +41,10 @@ std::string PreviewLine(const std::string& result) {
   return firstNotBlank;
 }
 
-std::string GuessLine(const Guess& guess, TextForm form) {
+std::string GuessLine(const Guess& guess, const std::string& result, TextForm form) {
   char score[32];
   std::snprintf(score, sizeof score, "%.1f", guess.score);
-  std::string line =
-      guess.names.front() + "\t" + score + "\t" + Shown(PreviewLine(guess.result), form);
+  std::string line = guess.names.front() + "\t" + score + "\t" + Shown(PreviewLine(result), form);
   std::string same;
   for (std::size_t i = 1; i < guess.names.size(); ++i) {
     same += (same.empty() ? "" : " ") + guess.names[i];

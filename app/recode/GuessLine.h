@@ -11,8 +11,9 @@ namespace sorvel::recode {
 // first that holds a byte of 0x80 or above, else the first that is not blank.
 std::string PreviewLine(const std::string& result);
 
-// One line of --guess: the name that -t accepts, the score, the preview and,
-// where other names give the same result, those names; TAB between them.
-std::string GuessLine(const Guess& guess, TextForm form);
+// One line of --guess for `guess`, whose result is `result`: the name that -t
+// accepts, the score, the preview and, where other names give the same
+// result, those names; TAB between them.
+std::string GuessLine(const Guess& guess, const std::string& result, TextForm form);
 
 }  // namespace sorvel::recode

@@ -1,25 +1,46 @@
 #include "guess/AutoChoice.h"
 
+#include "guess/Utf8Text.h"
+
 namespace sorvel {
+namespace {
+
+std::string ReadEquallyWell(const Guess& a, const Guess& b) {
+  return "\"" + a.names.front() + "\" and \"" + b.names.front() + "\" read about equally well";
+}
+
+}  // namespace
 
 AutoChoice ChooseAutomatically(const std::vector<Guess>& ranked) {
   if (ranked.empty()) return {std::nullopt, "no candidate"};
   const Guess& best = ranked.front();
   const TextScore& text = best.text;
-  const std::size_t letters = text.cyrillicLetters + text.latinLetters;
   if (text.bytes == 0) return {std::nullopt, "the input is empty"};
-  if (letters == 0 || static_cast<double>(text.cyrillicLetters) <
-                          kAutoMinCyrillicShare * static_cast<double>(letters)) {
-    return {std::nullopt, "no result is Cyrillic text"};
-  }
-  if (text.bits < kAutoMinBitsPerByte * static_cast<double>(text.bytes)) {
+  if (text.cyrillicLetters == 0) return {std::nullopt, "no result is Cyrillic text"};
+  const auto letters = static_cast<double>(text.cyrillicLetters);
+  const double evidence = text.cyrillicBits.value_or(text.bits);
+  if (evidence < kAutoMinBitsPerCyrillicLetter * letters || evidence < kAutoMinCyrillicBits) {
     return {std::nullopt, "no result reads as Russian or Ukrainian text"};
   }
-  if (ranked.size() > 1 && best.score - ranked[1].score < kAutoMinMarginBits) {
-    return {std::nullopt, "\"" + best.names.front() + "\" and \"" + ranked[1].names.front() +
-                              "\" read about equally well"};
+  const auto foreign = static_cast<double>(text.foreignLetters);
+  if (foreign > kAutoMaxForeignShare * (letters + foreign)) {
+    return {std::nullopt,
+            "the best result has Cyrillic letters that Russian and Ukrainian do not use"};
+  }
+  for (std::size_t i = 1; i < ranked.size(); ++i) {
+    const std::optional<double> lead = Lead(best, ranked[i]);
+    if (lead && *lead < kAutoMinMarginBits) {
+      return {std::nullopt, ReadEquallyWell(best, ranked[i])};
+    }
   }
   return {0, {}};
+}
+
+AutoChoice ChooseAutomatically(std::span<const std::uint8_t> prefix, bool wholeInput,
+                               const std::vector<Guess>& ranked) {
+  if (prefix.empty()) return {std::nullopt, "the input is empty"};
+  if (IsUtf8Text(prefix, wholeInput)) return {std::nullopt, "the input is UTF-8 text"};
+  return ChooseAutomatically(ranked);
 }
 
 }  // namespace sorvel

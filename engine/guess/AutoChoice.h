@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,14 +10,17 @@
 
 namespace sorvel {
 
-// The best candidate is taken only when it is clearly better than the second:
-// this many bits, a likelihood 2^16 times higher.
-inline constexpr double kAutoMinMarginBits = 16.0;
-// ... and clearly Cyrillic text: at least this many bits per byte above random
-// bytes (prose scores about 4; Latin text through no table about 1.5) ...
-inline constexpr double kAutoMinBitsPerByte = 2.0;
-// ... and at least this share of its letters Cyrillic.
-inline constexpr double kAutoMinCyrillicShare = 0.5;
+// The best candidate is taken only when it leads every other by
+// kAutoMinMarginBits, and is clearly Russian or Ukrainian text: its Cyrillic
+// words (a letter and what follows it) score at least this many bits per
+// Cyrillic letter above random bytes (prose scores about 5, a garbled
+// reading below 0), whatever Latin text, digits or marks stand around them ...
+inline constexpr double kAutoMinBitsPerCyrillicLetter = 2.0;
+// ... and at least this many bits in all ...
+inline constexpr double kAutoMinCyrillicBits = kAutoMinMarginBits;
+// ... and it has hardly any letters of other Cyrillic languages: at most this
+// share of its Cyrillic letters.
+inline constexpr double kAutoMaxForeignShare = 0.01;
 
 struct AutoChoice {
   std::optional<std::size_t> guess;  // index into the ranked guesses
@@ -23,5 +28,10 @@ struct AutoChoice {
 };
 
 AutoChoice ChooseAutomatically(const std::vector<Guess>& ranked);
+
+// The same for an input whose start is `prefix`: UTF-8 text is refused before
+// any ranking counts.
+AutoChoice ChooseAutomatically(std::span<const std::uint8_t> prefix, bool wholeInput,
+                               const std::vector<Guess>& ranked);
 
 }  // namespace sorvel

@@ -12,6 +12,10 @@ namespace {
 constexpr std::uint8_t kEndsSentence = 1;
 constexpr std::uint8_t kCyrillicLetter = 2;
 constexpr std::uint8_t kLatinLetter = 4;
+constexpr std::uint8_t kForeignLetter = 8;
+// Digits and punctuation: what joins words in file names, code and tables,
+// where prose has a space.
+constexpr std::uint8_t kJoinsWords = 16;
 
 constexpr std::size_t kHeader = 12;
 constexpr std::size_t kMaxSymbols = 255;
@@ -22,7 +26,7 @@ constexpr std::size_t kMaxLanguages = 8;
 CharModel::CharModel(std::span<const std::uint8_t> blob) {
   const auto fail = [] { throw std::invalid_argument("not a character model"); };
   if (blob.size() < kHeader || blob[0] != 'S' || blob[1] != 'G' || blob[2] != 'M' ||
-      blob[3] != '4') {
+      blob[3] != '5') {
     fail();
   }
   symbols_ = blob[4];
@@ -36,19 +40,32 @@ CharModel::CharModel(std::span<const std::uint8_t> blob) {
   }
   const std::size_t pairs = symbols_ * symbols_;
   const std::size_t triples = letters_ * letters_ * letters_;
-  if (blob.size() != kHeader + 512 + symbols_ + languages * (2 + pairs + 2 * triples)) fail();
+  const std::size_t tables = kHeader + 512 + 2 * symbols_;
+  if (blob.size() != tables + languages * (2 + pairs + 2 * triples)) fail();
   symbolOf_ = blob.subspan(kHeader, 256);
   letterOf_ = blob.subspan(kHeader + 256, 256);
   for (std::size_t b = 0; b < 256; ++b) {
     if (symbolOf_[b] >= symbols_ || letterOf_[b] >= letters_) fail();
   }
   flags_ = blob.subspan(kHeader + 512, symbols_);
-  std::size_t at = kHeader + 512 + symbols_;
-  for (std::size_t i = 0; i < languages; ++i) {
-    languages_.push_back({std::string(blob.begin() + at, blob.begin() + at + 2),
-                          blob.subspan(at + 2, pairs), blob.subspan(at + 2 + pairs, triples),
-                          blob.subspan(at + 2 + pairs + triples, triples)});
-    at += 2 + pairs + 2 * triples;
+  smallOf_ = blob.subspan(kHeader + 512 + symbols_, symbols_);
+  for (const std::uint8_t small : smallOf_) {
+    if (small >= symbols_) fail();
+  }
+  pairs_.resize(pairs * languages);
+  triples_.resize(triples * languages);
+  wordStarts_.resize((triples + 1) * languages);  // and a row of zeros
+  std::size_t at = tables;
+  for (std::size_t language = 0; language < languages; ++language) {
+    languages_.emplace_back(blob.begin() + at, blob.begin() + at + 2);
+    at += 2;
+    for (std::size_t i = 0; i < pairs; ++i) pairs_[i * languages + language] = blob[at + i];
+    at += pairs;
+    for (std::size_t i = 0; i < triples; ++i) {
+      triples_[i * languages + language] = static_cast<std::int8_t>(blob[at + i]);
+      wordStarts_[i * languages + language] = static_cast<std::int8_t>(blob[at + triples + i]);
+    }
+    at += 2 * triples;
   }
 }
 
@@ -57,38 +74,116 @@ const CharModel& CharModel::Embedded() {
   return model;
 }
 
-TextScore CharModel::Score(std::span<const std::uint8_t> text) const {
-  TextScore score;
-  score.bytes = text.size();
-  std::array<std::int64_t, kMaxLanguages> cost{};
-  const std::size_t languages = languages_.size();
+TextScore CharModel::Score(std::span<const std::uint8_t> text, ScoreParts parts) const {
+  return languages_.size() == 2 ? ScoreWith<2>(text, parts) : ScoreWith<0>(text, parts);
+}
+
+template <std::size_t kLanguages>
+TextScore CharModel::ScoreWith(std::span<const std::uint8_t> text, ScoreParts parts) const {
+  if (parts.caseless) {
+    return parts.cyrillicBits ? ScoreAs<kLanguages, true, true>(text)
+                              : ScoreAs<kLanguages, true, false>(text);
+  }
+  return parts.cyrillicBits ? ScoreAs<kLanguages, false, true>(text)
+                            : ScoreAs<kLanguages, false, false>(text);
+}
+
+// kLanguages: how many languages the model has, or 0 for as many as it says.
+template <std::size_t kLanguages, bool kCaseless, bool kEvidence>
+TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
+  constexpr std::size_t kSlots = kLanguages ? kLanguages : kMaxLanguages;
+  const std::size_t languages = kLanguages ? kLanguages : languages_.size();
+  std::array<std::int64_t, kSlots> cost{};
+  std::array<std::int64_t, kSlots> cyrillicCost{};
+  std::array<std::int64_t, kSlots> smallCost{};  // the same in small letters
+  std::array<std::size_t, kMaxSymbols> seen{};
+  std::size_t cyrillicPlaces = 0;
   std::size_t previous = space_;  // a text starts as after a space
   const std::size_t noLetter = letters_ - 1;
-  std::size_t letters = noLetter * letters_ + noLetter;  // the two letters before, as one index
-  std::size_t lettersInWord = 0;                         // since the last byte that is no letter
+  const std::size_t noWordStart = letters_ * letters_ * letters_;  // a row of zeros
+  std::size_t last = noLetter;                                     // the letter before
+  std::size_t letters = noLetter * letters_ + last;  // the two letters before, as one index
+  std::size_t lettersInWord = 0;                     // since the last byte that is no letter
+  // Letters of other languages that stand beside a Russian or Ukrainian one,
+  // inside a word: bytes that a table sets among signs and box drawing are
+  // no such letters.
+  std::size_t foreignInWords = 0;
+  bool foreignBefore = false;  // the byte before is such a letter, not yet counted
+  std::uint8_t previousFlags = 0;
   for (const std::uint8_t byte : text) {
     std::size_t symbol = symbolOf_[byte];
     if (symbol == space_ && (flags_[previous] & kEndsSentence)) symbol = sentenceSpace_;
-    const std::size_t pair = previous * symbols_ + symbol;
-    const std::size_t triple = letters * letters_ + letterOf_[byte];
-    const bool wordStart = lettersInWord == 2;
-    for (std::size_t i = 0; i < languages; ++i) {
-      cost[i] +=
-          languages_[i].pairs[pair] + static_cast<std::int8_t>(languages_[i].triples[triple]);
-      if (wordStart) cost[i] += static_cast<std::int8_t>(languages_[i].wordStarts[triple]);
+    ++seen[symbol];
+    if (flags_[symbol] & kForeignLetter) {
+      const bool besideALetter = previousFlags & kCyrillicLetter;
+      foreignInWords += besideALetter;
+      foreignBefore = !besideALetter;
+    } else {
+      foreignInWords += foreignBefore && (flags_[symbol] & kCyrillicLetter);
+      foreignBefore = false;
     }
-    lettersInWord = letterOf_[byte] == noLetter ? 0 : lettersInWord + 1;
-    letters = triple % (letters_ * letters_);
-    score.cyrillicLetters += (flags_[symbol] & kCyrillicLetter) != 0;
-    score.latinLetters += (flags_[symbol] & kLatinLetter) != 0;
-    previous = symbol;
+    previousFlags = flags_[symbol];
+    const std::size_t scored = kCaseless ? smallOf_[symbol] : symbol;
+    const std::size_t letter = letterOf_[byte];
+    const std::size_t triple = letters * letters_ + letter;
+    const std::uint8_t* pair = &pairs_[(previous * symbols_ + scored) * languages];
+    const std::int8_t* next = &triples_[triple * languages];
+    const std::int8_t* start =
+        &wordStarts_[(lettersInWord == 2 ? triple : noWordStart) * languages];
+    for (std::size_t i = 0; i < (kLanguages ? kLanguages : languages); ++i) {
+      cost[i] += pair[i] + next[i] + start[i];
+    }
+    if constexpr (kEvidence) {
+      // A Cyrillic word is scored on its own as well: its first letter as
+      // after a space, and its end as before one, where digits or signs such
+      // as _ / ; stand beside it.
+      if ((flags_[symbol] | flags_[previous]) & kCyrillicLetter) {
+        ++cyrillicPlaces;
+        const bool joinedBefore = flags_[previous] & kJoinsWords;
+        const bool joinedAfter = flags_[scored] & kJoinsWords;
+        const std::uint8_t* word = &pairs_[((joinedBefore ? space_ : previous) * symbols_ +
+                                            (joinedAfter ? space_ : scored)) *
+                                           languages];
+        const std::uint8_t* small =
+            &pairs_[((joinedBefore ? space_ : smallOf_[previous]) * symbols_ +
+                     (joinedAfter ? space_ : smallOf_[scored])) *
+                    languages];
+        for (std::size_t i = 0; i < (kLanguages ? kLanguages : languages); ++i) {
+          cyrillicCost[i] += word[i] + next[i] + start[i];
+          smallCost[i] += small[i] + next[i] + start[i];
+        }
+      }
+    }
+    lettersInWord = letter == noLetter ? 0 : lettersInWord + 1;
+    letters = last * letters_ + letter;
+    last = letter;
+    previous = scored;
+  }
+  TextScore score;
+  score.bytes = text.size();
+  score.foreignLetters = foreignInWords;
+  for (std::size_t symbol = 0; symbol < symbols_; ++symbol) {
+    score.cyrillicLetters += (flags_[symbol] & kCyrillicLetter) ? seen[symbol] : 0;
+    score.latinLetters += (flags_[symbol] & kLatinLetter) ? seen[symbol] : 0;
   }
   std::size_t best = 0;
   for (std::size_t i = 1; i < languages; ++i) {
     if (cost[i] < cost[best]) best = i;
   }
-  score.language = languages_[best].name;
+  score.language = languages_[best];
   score.bits = 8.0 * static_cast<double>(text.size()) - static_cast<double>(cost[best]) / 8.0;
+  if constexpr (kEvidence) {
+    std::size_t capitals = 0;
+    for (std::size_t symbol = 0; symbol < symbols_; ++symbol) {
+      if ((flags_[symbol] & kCyrillicLetter) && smallOf_[symbol] != symbol)
+        capitals += seen[symbol];
+    }
+    // Words in capitals are scored as in small letters: a notice in capitals
+    // is no less Russian for it.
+    const bool inCapitals = 4 * capitals >= 3 * score.cyrillicLetters;
+    score.cyrillicBits = 8.0 * static_cast<double>(cyrillicPlaces) -
+                         static_cast<double>((inCapitals ? smallCost : cyrillicCost)[best]) / 8.0;
+  }
   return score;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,31 +15,45 @@ struct TextScore {
   // model expects, about 4 bits per byte for ordinary prose.
   double bits = 0;
   std::size_t bytes = 0;
-  std::size_t cyrillicLetters = 0;
+  // The bits of the Cyrillic words alone, where a Cyrillic letter stands or
+  // has just stood, each word scored as if spaces stood beside it where
+  // digits or signs such as _ / ; do, and as in small letters where most
+  // letters are capitals: their evidence, whatever is around them. Only where
+  // asked for.
+  std::optional<double> cyrillicBits;
+  std::size_t cyrillicLetters = 0;  // Russian and Ukrainian ones
   std::size_t latinLetters = 0;
+  // Cyrillic letters of other languages (ђ ѓ љ њ ќ ћ џ ў ј ѕ, either case).
+  std::size_t foreignLetters = 0;
   std::string language;  // the language that scored best: "ru" or "uk"
 };
 
+// What to score a text as, and what of it.
+struct ScoreParts {
+  bool caseless = false;     // every capital read as its small letter
+  bool cyrillicBits = true;  // also the evidence of the Cyrillic words
+};
+
 // Bigram costs over symbols: each Cyrillic letter (by case), common marks, and
-// classes (space, digit, Latin, other), plus what the letter two back adds
-// (a trigram over letters without case), and, for a word's third character,
-// what its start two letters back adds; one set per language. Made by
-// engine/guess/train_model.py; the build embeds the file.
+// classes (space, digit, Latin, other, letters of other Cyrillic languages),
+// plus what the letter two back adds (a trigram over letters without case),
+// and, for a word's third character, what its start two letters back adds;
+// one set per language. Made by engine/guess/train_model.py; the build embeds
+// the file.
 class CharModel {
  public:
   // Throws std::invalid_argument when `blob` is not a model.
   explicit CharModel(std::span<const std::uint8_t> blob);
   static const CharModel& Embedded();
 
-  TextScore Score(std::span<const std::uint8_t> text) const;
+  TextScore Score(std::span<const std::uint8_t> text, ScoreParts parts = {}) const;
 
  private:
-  struct Language {
-    std::string name;
-    std::span<const std::uint8_t> pairs;    // [previous * symbols + next], eighths of a bit
-    std::span<const std::uint8_t> triples;  // signed, [(first * letters + second) * letters + next]
-    std::span<const std::uint8_t> wordStarts;  // signed, as triples, where first starts a word
-  };
+  template <std::size_t kLanguages, bool kCaseless, bool kEvidence>
+  TextScore ScoreAs(std::span<const std::uint8_t> text) const;
+  template <std::size_t kLanguages>
+  TextScore ScoreWith(std::span<const std::uint8_t> text, ScoreParts parts) const;
+
   std::size_t symbols_ = 0;
   std::uint8_t space_ = 0;
   std::uint8_t sentenceSpace_ = 0;
@@ -46,7 +61,13 @@ class CharModel {
   std::span<const std::uint8_t> symbolOf_;  // 256 bytes
   std::span<const std::uint8_t> letterOf_;  // 256 bytes
   std::span<const std::uint8_t> flags_;     // one per symbol
-  std::vector<Language> languages_;
+  std::span<const std::uint8_t> smallOf_;   // one per symbol
+  std::vector<std::string> languages_;
+  // The costs of all languages side by side, [index * languages + language],
+  // in eighths of a bit: one cache line serves them all.
+  std::vector<std::uint8_t> pairs_;      // index previous * symbols + next
+  std::vector<std::int8_t> triples_;     // index (first * letters + second) * letters + next
+  std::vector<std::int8_t> wordStarts_;  // as triples, where first starts a word
 };
 
 }  // namespace sorvel

@@ -1,35 +1,21 @@
 #include "guess/TableGuess.h"
 
 #include <algorithm>
-#include <memory>
+#include <array>
+#include <unordered_map>
 
-#include "recode/ByteMap.h"
-#include "recode/ChainMap.h"
+#include "guess/CaseFold.h"
+#include "table/TableTextReader.h"
 
 namespace sorvel {
 namespace {
 
-struct Candidate {
-  std::vector<std::size_t> tables;
-  ChainMap map;
-  double score = 0;
-  TextScore text;
-  std::string result;
-};
-
-std::string ChainName(const std::vector<std::size_t>& chain,
-                      const std::vector<NamedTable>& tables) {
-  if (chain.empty()) return "-";
-  std::string name;
-  for (const std::size_t i : chain) {
-    if (!name.empty()) name += ',';
-    name += tables[i].name;
-  }
-  return name;
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-std::vector<std::vector<std::size_t>> Chains(std::size_t tableCount, int depth) {
-  std::vector<std::vector<std::size_t>> chains{{}};
+std::vector<Chain> Chains(std::size_t tableCount, int depth) {
+  std::vector<Chain> chains{{}};
   for (std::size_t a = 0; a < tableCount; ++a) chains.push_back({a});
   if (depth >= 2) {
     for (std::size_t a = 0; a < tableCount; ++a) {
@@ -39,51 +25,144 @@ std::vector<std::vector<std::size_t>> Chains(std::size_t tableCount, int depth) 
   return chains;
 }
 
+double Penalty(const Chain& chain) {
+  return kChainPenaltyBits * static_cast<double>(chain.size() > 1 ? chain.size() - 1 : 0);
+}
+
+// No table and one table are the simplest stories alike.
+std::size_t Links(const Guess& guess) { return std::max<std::size_t>(guess.tables.size(), 1); }
+
+// What decides a chain's result on the bytes read: the image of each byte
+// that occurs there and whether the output ends after it. Chains with the
+// same signature give the same result.
+std::string Signature(const ChainMap& map, const std::array<bool, 256>& present) {
+  std::string signature;
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (!present[b]) continue;
+    const std::string& image = map.ImageOf(static_cast<std::uint8_t>(b));
+    const std::size_t length = image.size();
+    for (int shift = 0; shift < 32; shift += 8) signature += static_cast<char>(length >> shift);
+    signature += image;
+    signature += map.EndsAfter(static_cast<std::uint8_t>(b)) ? '1' : '0';
+  }
+  return signature;
+}
+
+class Ranking {
+ public:
+  Ranking(std::span<const std::uint8_t> input, const TableChains& tables, const CharModel& model)
+      : input_(input), tables_(tables), model_(model) {}
+
+  std::vector<Guess> Rank(const std::vector<Chain>& chains) {
+    Collect(chains);
+    std::stable_sort(guesses_.begin(), guesses_.end(), [](const Guess& a, const Guess& b) {
+      if (a.score != b.score) return a.score > b.score;
+      return a.tables.size() < b.tables.size();
+    });
+    PutChainsThatDoNotLeadAfterTheBestSingle();
+    MarkCaseVariantsOfTheFirst();
+    if (!guesses_.empty()) {
+      Guess& first = guesses_.front();
+      first.text = model_.Score(Bytes(tables_.Result(first.tables, input_)));
+    }
+    return std::move(guesses_);
+  }
+
+ private:
+  void Collect(const std::vector<Chain>& chains) {
+    std::array<bool, 256> present{};
+    const auto end = std::find(input_.begin(), input_.end(), kEndOfContent);
+    for (auto at = input_.begin(); at != end; ++at) present[*at] = true;
+    std::unordered_map<std::string, std::size_t> bySignature;
+    std::string result;
+    for (const Chain& chain : chains) {
+      const ChainMap map = tables_.Map(chain);
+      const auto [at, added] = bySignature.try_emplace(Signature(map, present), guesses_.size());
+      if (!added) {
+        guesses_[at->second].chains.push_back(chain);
+        continue;
+      }
+      result.clear();
+      map.Apply(input_, result);
+      Guess guess;
+      guess.chains = {chain};
+      guess.text = model_.Score(Bytes(result), {.cyrillicBits = false});
+      guesses_.push_back(std::move(guess));
+    }
+    for (Guess& guess : guesses_) {
+      std::stable_sort(guess.chains.begin(), guess.chains.end(),
+                       [](const Chain& a, const Chain& b) { return a.size() < b.size(); });
+      for (const Chain& chain : guess.chains) guess.names.push_back(tables_.Name(chain));
+      guess.tables = guess.chains.front();
+      guess.score = guess.text.bits - Penalty(guess.tables);
+    }
+  }
+
+  void ScoreCaseless(Guess& guess) const {
+    if (guess.caselessScore) return;
+    const ScoreParts caseless{.caseless = true, .cyrillicBits = false};
+    guess.caselessScore = model_.Score(Bytes(tables_.Result(guess.tables, input_)), caseless).bits -
+                          Penalty(guess.tables);
+  }
+
+  void PutChainsThatDoNotLeadAfterTheBestSingle() {
+    const auto single = std::find_if(guesses_.begin(), guesses_.end(),
+                                     [](const Guess& guess) { return Links(guess) == 1; });
+    if (single == guesses_.begin() || single == guesses_.end()) return;
+    for (auto guess = guesses_.begin(); guess != std::next(single); ++guess) ScoreCaseless(*guess);
+    const Guess& best = *single;
+    const auto lagging = std::stable_partition(guesses_.begin(), single, [&](const Guess& chain) {
+      return Lead(chain, best).value_or(0) >= kAutoMinMarginBits;
+    });
+    std::rotate(lagging, single, single + 1);
+  }
+
+  void MarkCaseVariantsOfTheFirst() {
+    if (guesses_.empty()) return;
+    Guess& first = guesses_.front();
+    std::optional<std::string> firstResult;
+    for (std::size_t i = 1; i < guesses_.size(); ++i) {
+      Guess& other = guesses_[i];
+      if (Links(other) <= Links(first) || first.score - other.score >= kAutoMinMarginBits) continue;
+      ScoreCaseless(first);
+      ScoreCaseless(other);
+      if (!firstResult) firstResult = tables_.Result(first.tables, input_);
+      other.caseVariantOfFirst = SameButForCase(*firstResult, tables_.Result(other.tables, input_));
+    }
+  }
+
+  std::span<const std::uint8_t> input_;
+  const TableChains& tables_;
+  const CharModel& model_;
+  std::vector<Guess> guesses_;
+};
+
 }  // namespace
 
-std::vector<Guess> GuessTables(std::span<const std::uint8_t> prefix, bool wholeInput,
+std::vector<Guess> RankChains(std::span<const std::uint8_t> input, const TableChains& tables,
+                              const std::vector<Chain>& chains, const CharModel& model) {
+  return Ranking(input, tables, model).Rank(chains);
+}
+
+std::vector<Guess> GuessTables(std::span<const std::uint8_t> prefix, const TableChains& tables,
+                               int depth, const CharModel& model) {
+  return RankChains(prefix, tables, Chains(tables.size(), depth), model);
+}
+
+std::vector<Guess> GuessTables(std::span<const std::uint8_t> prefix,
                                const std::vector<NamedTable>& tables, int depth,
                                const CharModel& model) {
-  std::vector<std::unique_ptr<ByteMap>> maps;
-  for (const NamedTable& table : tables) maps.push_back(std::make_unique<ByteMap>(*table.table));
+  return GuessTables(prefix, TableChains(tables), depth, model);
+}
 
-  std::vector<Candidate> candidates;
-  for (auto& chain : Chains(tables.size(), depth)) {
-    Candidate candidate;
-    for (const std::size_t i : chain) candidate.map.Then(*maps[i]);
-    candidate.map.Apply(prefix, candidate.result);
-    candidate.text = model.Score(
-        {reinterpret_cast<const std::uint8_t*>(candidate.result.data()), candidate.result.size()});
-    candidate.score =
-        candidate.text.bits -
-        kChainPenaltyBits * static_cast<double>(chain.size() > 1 ? chain.size() - 1 : 0);
-    candidate.tables = std::move(chain);
-    candidates.push_back(std::move(candidate));
-  }
-  // Best first; among equals, the shorter chain, then the order of the tables.
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& a, const Candidate& b) {
-                     if (a.score != b.score) return a.score > b.score;
-                     return a.tables.size() < b.tables.size();
-                   });
-
-  std::vector<Guess> guesses;
-  std::vector<const Candidate*> shown;
-  for (const Candidate& candidate : candidates) {
-    const std::string name = ChainName(candidate.tables, tables);
-    bool merged = false;
-    for (std::size_t i = 0; i < shown.size() && !merged; ++i) {
-      if (shown[i]->result == candidate.result && (wholeInput || shown[i]->map == candidate.map)) {
-        guesses[i].names.push_back(name);
-        merged = true;
-      }
-    }
-    if (merged) continue;
-    shown.push_back(&candidate);
-    guesses.push_back(
-        {{name}, candidate.tables, candidate.score, candidate.text, candidate.result});
-  }
-  return guesses;
+std::optional<double> Lead(const Guess& first, const Guess& other) {
+  if (other.caseVariantOfFirst) return std::nullopt;
+  const double plain = first.score - other.score;
+  if (!first.caselessScore || !other.caselessScore) return plain;
+  const double caseless = *first.caselessScore - *other.caselessScore;
+  if (Links(other) > Links(first)) return std::max(plain, caseless);
+  if (Links(other) < Links(first)) return std::min(plain, caseless);
+  return plain;
 }
 
 }  // namespace sorvel

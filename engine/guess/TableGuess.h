@@ -2,12 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "guess/CharModel.h"
-#include "table/SubstitutionTable.h"
+#include "guess/TableChains.h"
 
 namespace sorvel {
 
@@ -17,29 +18,47 @@ inline constexpr std::size_t kGuessPrefixBytes = std::size_t{64} << 10;
 // A chain of two tables is a less likely story than one table: its score
 // pays this much, so a chain wins only where it reads clearly better.
 inline constexpr double kChainPenaltyBits = 8.0;
+// One reading is taken over another only when it is clearly better: this many
+// bits, a likelihood 2^16 times higher.
+inline constexpr double kAutoMinMarginBits = 16.0;
 
-struct NamedTable {
-  std::string name;
-  const SubstitutionTable* table = nullptr;
-};
-
-// One result of the input, with every candidate that yields it.
+// One result of the bytes read, with every candidate that yields it.
 struct Guess {
-  // Each name a chain: "-" for no table, "A" or "A,B"; the first is the best.
+  // Each chain that yields it, by name ("-" for no table, "A" or "A,B") and by
+  // its tables, shorter chains first, then in the order of the tables; the
+  // first is the one taken. Read in part, their maps may differ on bytes
+  // that were not read.
   std::vector<std::string> names;
-  // The tables of the first name, in run order (empty for "-").
-  std::vector<std::size_t> tables;
-  double score = 0;  // the text's bits, less the chain penalty
-  TextScore text;
-  std::string result;  // the output for the prefix that was read
+  std::vector<Chain> chains;
+  Chain tables;      // the first chain's
+  double score = 0;  // the text's bits, less the first chain's penalty
+  TextScore text;    // with its Cyrillic words' bits for the first guess only
+  // The same for the result with every letter read as a small one, where the
+  // ranking needed it: a change of case alone is no reason to take a chain.
+  std::optional<double> caselessScore;
+  // A longer chain than the first guess's, whose result differs from that
+  // one's only in letter case: it counts as that one.
+  bool caseVariantOfFirst = false;
 };
 
 // Tries no table, every table and, with depth 2, every pair of tables on
-// `prefix`; returns the results best first. Candidates with byte-identical
-// results are shown as one; where `prefix` is not the whole input, only when
-// their tables agree on every byte.
-std::vector<Guess> GuessTables(std::span<const std::uint8_t> prefix, bool wholeInput,
+// `prefix`; returns the results best first. A chain of two comes before the
+// best of no table and single tables only when it leads that one by the
+// margin, both as its letters stand and whatever their case.
+std::vector<Guess> GuessTables(std::span<const std::uint8_t> prefix, const TableChains& tables,
+                               int depth, const CharModel& model = CharModel::Embedded());
+std::vector<Guess> GuessTables(std::span<const std::uint8_t> prefix,
                                const std::vector<NamedTable>& tables, int depth,
                                const CharModel& model = CharModel::Embedded());
+
+// The same for the given chains alone.
+std::vector<Guess> RankChains(std::span<const std::uint8_t> input, const TableChains& tables,
+                              const std::vector<Chain>& chains,
+                              const CharModel& model = CharModel::Embedded());
+
+// How many bits `first` reads better than `other`; none where `other` counts
+// as `first`. Against a longer chain the better of the two scores (as the
+// letters stand, and caseless) counts, against a shorter one the worse.
+std::optional<double> Lead(const Guess& first, const Guess& other);
 
 }  // namespace sorvel

@@ -1,9 +1,13 @@
 """The texts the guessing model learns from and is measured on.
 
-Russian: the sayings of the fortunes-ru package, one text per saying.
+Russian: the sayings of the fortunes-ru package, one text per saying, and the
+translated messages of the installed programs (the ru .mo files).
 Ukrainian: the translated messages of the installed programs (the uk .mo files).
-A saying belongs to the held-out set by a hash of its text, so training and
-measuring never share one, and the split is the same on every machine.
+A saying belongs to the held-out set by a hash of its text, a program's
+Russian messages by a hash of its file's name (all of them or none, so that
+measuring never meets a phrase the training saw in another message), so
+training and measuring never share one, and the split is the same on every
+machine.
 """
 import glob
 import re
@@ -12,8 +16,9 @@ import zlib
 from pathlib import Path
 
 FORTUNES = "/usr/share/games/fortunes/ru"
-UKRAINIAN_MESSAGES = "/usr/share/locale/uk/LC_MESSAGES"
+MESSAGES = "/usr/share/locale/{}/LC_MESSAGES"
 HELD_OUT_ONE_IN = 5  # one saying in five is kept for measuring
+MESSAGES_HELD_OUT_ONE_IN = 2  # and one program's messages in two
 
 
 def _sayings(path):
@@ -51,11 +56,24 @@ def _mo_strings(path):
             yield text.decode("utf-8", errors="replace")
 
 
-def ukrainian_messages():
-    """The Ukrainian translations, format directives and accelerator marks dropped."""
-    for path in sorted(glob.glob(UKRAINIAN_MESSAGES + "/*.mo")):
+def _messages(language):
+    """(file, text) of a language's translations, format directives and
+    accelerator marks dropped."""
+    for path in sorted(glob.glob(MESSAGES.format(language) + "/*.mo")):
         for text in _mo_strings(path):
             text = re.sub(r"%[-+ #0-9.*lhqjzt]*[a-zA-Z%]|[_&](?=\w)", "", text)
             text = " ".join(text.split())
             if re.search("[А-Яа-яІіЇїЄєҐґ]", text):
-                yield text
+                yield Path(path).name, text
+
+
+def russian_messages():
+    """Every Russian translation as (text, held_out)."""
+    for name, text in _messages("ru"):
+        yield text, zlib.crc32(name.encode()) % MESSAGES_HELD_OUT_ONE_IN == 0
+
+
+def ukrainian_messages():
+    """The Ukrainian translations."""
+    for _, text in _messages("uk"):
+        yield text

@@ -5,7 +5,12 @@ Usage: train_model.py [OUTPUT]   (default: cyrillic.model beside this script)
 
 Each Windows-1251 byte becomes a symbol: one of the Russian and Ukrainian
 letters (each case its own symbol), or a class: space, punctuation, digit,
-Latin letter, other. For each language the model holds the cost of every
+Latin letter, other, and the Cyrillic letters of other languages (Serbian,
+Macedonian, Belarusian: ђ ѓ љ њ ќ ћ џ ў ј ѕ). Those never occur in the
+training texts; they are scored as a rare small letter, so that a text in one
+of those languages reads best as itself (and the choice can refuse it)
+rather than through a table that turns its letters into capitals or marks.
+For each language the model holds the cost of every
 symbol after every symbol (a bigram), in eighths of a bit, smoothed towards
 the symbol's own frequency. On top of it, over letters without case (and one
 class for every other byte), what the letter two back adds: a trigram's cost
@@ -17,11 +22,14 @@ costs more than one that makes it start as words do. The build embeds the
 file; nothing is read at run time.
 
 File layout (all bytes):
-  "SGM4", symbol count K, language count L, the space symbol, the symbol of
+  "SGM5", symbol count K, language count L, the space symbol, the symbol of
   a space after a sentence's end, letter count F of the trigram, 3 reserved
   256 bytes: the symbol of each byte
   256 bytes: the trigram letter of each byte (F - 1 for every non-letter)
-  K bytes: flags of each symbol (1 ends a sentence, 2 Cyrillic letter, 4 Latin)
+  K bytes: flags of each symbol (1 ends a sentence, 2 Cyrillic letter, 4 Latin,
+           8 Cyrillic letter of another language, 16 a sign that joins words
+           in names, code and tables: digit, punctuation)
+  K bytes: the symbol of each symbol's small letter (itself where it has no case)
   per language: 2 bytes of name, K*K costs (row: previous symbol),
                 F*F*F signed extra costs (first, second, next letter),
                 F*F*F signed extra costs at a word's start (its first two
@@ -33,28 +41,36 @@ from pathlib import Path
 
 import corpus
 
-SPACE, PUNCT, DIGIT, LATIN, OTHER = range(5)
+SPACE, PUNCT, DIGIT, LATIN, OTHER, FOREIGN = range(6)
+CLASSES = 6
 LOWER = "абвгдежзийклмнопрстуфхцчшщъыьэюяёіїєґ"
 UPPER = LOWER.upper()
+FOREIGN_LETTERS = "ђѓљњќћџўјѕ"
+# How often a letter of another language stands where a small letter might:
+# rare, but read as a letter.
+FOREIGN_SHARE = 1 / 500
 # Marks common in prose, each its own symbol: the letters they stand beside tell
 # a right text from one whose capitals came out as quotes or dashes.
 MARKS = ".,!?-:;\"'()«»–—“”„…№"
 # A space after a sentence's end is a symbol of its own: a capital is likely
 # after it, and unlikely after other spaces.
-SENTENCE_SPACE = 5 + 2 * len(LOWER) + len(MARKS)
+SENTENCE_SPACE = CLASSES + 2 * len(LOWER) + len(MARKS)
 SENTENCE_ENDS = ".!?…"
+QUOTES = "«»„“”\""
 SYMBOLS = SENTENCE_SPACE + 1
-PUNCTUATION = set("!\"#$%&'()*+,-./:;<=>?@[\\]^`{|}~") | set("«»–—“”„‘’…№")
+PUNCTUATION = set("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~") | set("«»–—“”„‘’…№")
 MAX_COST = 255  # eighths of a bit: about 32 bits
 
 
 def symbol_of_char(ch):
     if ch in LOWER:
-        return 5 + LOWER.index(ch)
+        return CLASSES + LOWER.index(ch)
     if ch in UPPER:
-        return 5 + len(LOWER) + UPPER.index(ch)
+        return CLASSES + len(LOWER) + UPPER.index(ch)
     if ch in MARKS:
-        return 5 + 2 * len(LOWER) + MARKS.index(ch)
+        return CLASSES + 2 * len(LOWER) + MARKS.index(ch)
+    if ch.lower() in FOREIGN_LETTERS:
+        return FOREIGN
     if ch in " \t\r\n\u00a0":
         return SPACE
     if ch.isascii() and ch.isdigit():
@@ -67,6 +83,8 @@ def symbol_of_char(ch):
 
 
 SENTENCE_END_SYMBOLS = {symbol_of_char(ch) for ch in SENTENCE_ENDS}
+SMALL_SYMBOLS = {symbol_of_char(ch) for ch in LOWER}
+CAPITAL_SYMBOLS = {symbol_of_char(ch) for ch in UPPER}
 
 
 def byte_symbols():
@@ -84,7 +102,41 @@ def symbol_flags():
     for ch in LOWER + UPPER:
         flags[symbol_of_char(ch)] |= 2
     flags[LATIN] |= 4
+    flags[FOREIGN] |= 8
+    for symbol in [DIGIT, PUNCT] + [symbol_of_char(ch) for ch in MARKS]:
+        flags[symbol] |= 16
     return flags
+
+
+def small_letters():
+    """The symbol of each symbol's small letter."""
+    small = list(range(SYMBOLS))
+    for ch in UPPER:
+        small[symbol_of_char(ch)] = symbol_of_char(ch.lower())
+    return small
+
+
+def pool_quotes(pairs):
+    """Each kind of double quote also counts as the quotes do on average: how
+    often „ or “ stands in a text is a matter of habit, not of language."""
+    family = [symbol_of_char(ch) for ch in QUOTES]
+    rows = [sum(pairs[f][j] for f in family) / len(family) for j in range(SYMBOLS)]
+    columns = [sum(pairs[i][f] for f in family) / len(family) for i in range(SYMBOLS)]
+    for f in family:
+        for j in range(SYMBOLS):
+            pairs[f][j] += rows[j]
+        for i in range(SYMBOLS):
+            pairs[i][f] += columns[i]
+
+
+def add_foreign(pairs):
+    """Counts for the letters of other languages, which the texts lack: each
+    as a small letter FOREIGN_SHARE times as often."""
+    small = [symbol_of_char(ch) for ch in LOWER]
+    for i in range(SYMBOLS):
+        pairs[i][FOREIGN] = FOREIGN_SHARE * sum(pairs[i][s] for s in small)
+    for j in range(SYMBOLS):
+        pairs[FOREIGN][j] = FOREIGN_SHARE * sum(pairs[s][j] for s in small)
 
 
 def count(texts):
@@ -100,7 +152,15 @@ def count(texts):
             previous = symbol
             chars += 1
         pairs[previous][SPACE] += 1
+    pool_quotes(pairs)
+    add_foreign(pairs)
     return pairs, chars
+
+
+# A capital right after a small letter: the texts have a few ("МиБ"), but in
+# a garbled reading it is the commonest sign of a wrong table, so it costs at
+# least this much.
+CAPITAL_AFTER_SMALL_BITS = 24
 
 
 def costs(pairs):
@@ -120,7 +180,10 @@ def costs(pairs):
         for j in range(SYMBOLS):
             p = (pairs[i][j] + weight * background[j]) / (row_total + weight)
             share = math.log2(members[j]) if members[j] > 1 else 0.0
-            row.append(min(MAX_COST, round((share - math.log2(p)) * 8)))
+            cost = share - math.log2(p)
+            if i in SMALL_SYMBOLS and j in CAPITAL_SYMBOLS:
+                cost = max(cost, CAPITAL_AFTER_SMALL_BITS)
+            row.append(min(MAX_COST, round(cost * 8)))
         rows.append(row)
     return rows
 
@@ -204,9 +267,11 @@ def word_start_extra(texts, probability):
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent / "cyrillic.model"
     russian = [text for text, held_out in corpus.russian_sayings() if not held_out]
+    russian += [text for text, held_out in corpus.russian_messages() if not held_out]
     ukrainian = list(corpus.ukrainian_messages())
-    blob = bytearray(b"SGM4" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
+    blob = bytearray(b"SGM5" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
     blob += bytes(byte_symbols()) + bytes(byte_folded()) + bytes(symbol_flags())
+    blob += bytes(small_letters())
     for name, texts in (("ru", russian), ("uk", ukrainian)):
         pairs, chars = count(texts)
         blob += name.encode()

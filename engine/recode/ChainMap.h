@@ -22,6 +22,10 @@ class ChainMap {
   // Appends the chain's output for `input` to `out`.
   void Apply(std::span<const std::uint8_t> input, std::string& out) const;
 
+  // What the chain makes of `byte`, and whether its output ends after that.
+  const std::string& ImageOf(std::uint8_t byte) const { return images_[byte]; }
+  bool EndsAfter(std::uint8_t byte) const { return ends_[byte]; }
+
   bool operator==(const ChainMap& other) const {
     return images_ == other.images_ && ends_ == other.ends_;
   }

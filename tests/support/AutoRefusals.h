@@ -14,11 +14,14 @@ struct AutoRefusal {
   const char* what;
   std::string input;
   const char* reason;
+  int depth = 1;
 };
 
 inline std::vector<AutoRefusal> AutoRefusals() {
   const char* const notCyrillic = "no result is Cyrillic text";
   const char* const notProse = "no result reads as Russian or Ukrainian text";
+  const char* const otherLanguage =
+      "the best result has Cyrillic letters that Russian and Ukrainian do not use";
   std::mt19937 random(7);
   std::string noise(400, '\0');
   for (char& c : noise) c = static_cast<char>(random() % 255 + 1);
@@ -34,5 +37,24 @@ inline std::vector<AutoRefusal> AutoRefusals() {
       {"odd bytes in a fixed step", oddBytes, notProse},
       {"empty", "", "the input is empty"},
       {"one letter", EncodeAs("ж", "CP1251"), notProse},
+      {"French in ISO-8859-1",
+       EncodeAs("Le café était très chaud, nous avons mangé des crêpes à la crème.", "ISO-8859-1"),
+       notProse},
+      {"Turkish in ISO-8859-9",
+       EncodeAs("sertifikacının yaşam süresi boyunca sertifika oluşturulmadı", "ISO-8859-9"),
+       notCyrillic},
+      // Letters the model does not know: once read wrongly, ј as a capital А.
+      {"Serbian in Windows-1251", EncodeAs("вршени низ мултибајтова на крају датотек", "CP1251"),
+       otherLanguage},
+      {"Serbian in Mac Cyrillic",
+       EncodeAs("нско назив/искљ. : Индекс назива: : Нази", "MACCYRILLIC"), otherLanguage},
+      {"Macedonian in Windows-1251", EncodeAs("податоци во заглавјето BMP сликата има н", "CP1251"),
+       otherLanguage},
+      {"Macedonian in ISO-8859-5",
+       EncodeAs("Ова е пример на текст на македонски јазик со ѓ и ќ и ѕ.", "ISO-8859-5"),
+       otherLanguage},
+      {"Belarusian in Windows-1251",
+       EncodeAs("Беларуская мова ўваходзіць у групу славянскіх моў", "CP1251"), otherLanguage},
+      {"Russian in UTF-8", "Привет, как дела? Всё хорошо.\n", "the input is UTF-8 text"},
   };
 }

@@ -132,7 +132,9 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& stdi
   std::thread reader;
   if (terminal) reader = std::thread([&] { result.out = terminal->ReadAll(); });
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  result.peakMemoryKiB = usage.ru_maxrss;
   if (terminal) {
     terminal->Release();
     reader.join();

@@ -12,6 +12,7 @@ struct ToolResult {
   int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string out;
   std::string err;
+  long peakMemoryKiB = 0;  // the most memory it held at once (resident)
 };
 
 // Where the tool's standard streams lead, beyond the default of RunTool.

@@ -27,6 +27,9 @@ class TableGuessTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { tables_ = new ReadyTables; }
   static void TearDownTestSuite() { delete tables_; }
+  static std::string ResultOf(const Guess& guess, const std::string& input) {
+    return TableChains(tables_->named()).Result(guess.tables, Bytes(input));
+  }
   static ReadyTables* tables_;
 };
 ReadyTables* TableGuessTest::tables_ = nullptr;
@@ -45,18 +48,21 @@ TEST_F(TableGuessTest, RanksTheRightTableFirstForEachEncoding) {
                {"ISO-8859-5", "iso-8859-5_to_cp1251"},
                {"MACCYRILLIC", "mac-cyrillic_to_cp1251"}};
   for (const auto& c : cases) {
-    const auto ranked =
-        GuessTables(Bytes(EncodeAs(kRussian, c.charset)), true, tables_->named(), 1);
+    const std::string input = EncodeAs(kRussian, c.charset);
+    const auto ranked = GuessTables(Bytes(input), tables_->named(), 1);
     ASSERT_GE(ranked.size(), 2u);
-    EXPECT_EQ(ranked[0].result, text) << c.charset;
+    EXPECT_EQ(ResultOf(ranked[0], input), text) << c.charset;
     EXPECT_TRUE(Named(ranked[0], c.table)) << c.charset;
     EXPECT_GT(ranked[0].score, ranked[1].score) << c.charset;
   }
-  const auto koi = GuessTables(Bytes(EncodeAs(kRussian, "KOI8-R")), true, tables_->named(), 1);
+  const std::string koiInput = EncodeAs(kRussian, "KOI8-R");
+  const auto koi = GuessTables(Bytes(koiInput), tables_->named(), 1);
   EXPECT_TRUE(Named(koi[0], "koi8-r_to_cp1251") && Named(koi[0], "koi8-u_to_cp1251"));
   // No result is shown twice.
   for (std::size_t i = 0; i < koi.size(); ++i) {
-    for (std::size_t j = i + 1; j < koi.size(); ++j) EXPECT_NE(koi[i].result, koi[j].result);
+    for (std::size_t j = i + 1; j < koi.size(); ++j) {
+      EXPECT_NE(ResultOf(koi[i], koiInput), ResultOf(koi[j], koiInput));
+    }
   }
 }
 
@@ -65,9 +71,9 @@ TEST_F(TableGuessTest, RanksTheRightTableFirstForEachEncoding) {
 // tells them apart.
 TEST_F(TableGuessTest, TellsMacCapitalsByHowWordsStart) {
   for (const char* words : {"Деньги", "Девственность излечима. Д"}) {
-    const auto ranked =
-        GuessTables(Bytes(EncodeAs(words, "MACCYRILLIC")), true, tables_->named(), 1);
-    EXPECT_EQ(ranked[0].result, EncodeAs(words, "CP1251")) << words;
+    const std::string input = EncodeAs(words, "MACCYRILLIC");
+    const auto ranked = GuessTables(Bytes(input), tables_->named(), 1);
+    EXPECT_EQ(ResultOf(ranked[0], input), EncodeAs(words, "CP1251")) << words;
     EXPECT_TRUE(Named(ranked[0], "mac-cyrillic_to_cp1251")) << words;
   }
 }
@@ -78,28 +84,36 @@ TEST_F(TableGuessTest, DepthTwoUndoesATextRunThroughAWrongTable) {
   const std::string text = EncodeAs(kRussian, "CP1251");
   std::string garbled =
       ScanWholeTable(tables_->get("iso-8859-5_to_cp1251"), EncodeAs(kRussian, "KOI8-R"));
-  const auto single = GuessTables(Bytes(garbled), true, tables_->named(), 1);
-  EXPECT_NE(single[0].result, text);
+  const auto single = GuessTables(Bytes(garbled), tables_->named(), 1);
+  EXPECT_NE(ResultOf(single[0], garbled), text);
   for (const Guess& guess : single) EXPECT_LE(guess.tables.size(), 1u);
-  const auto pairs = GuessTables(Bytes(garbled), true, tables_->named(), 2);
-  EXPECT_EQ(pairs[0].result, text);
+  const auto pairs = GuessTables(Bytes(garbled), tables_->named(), 2);
+  EXPECT_EQ(ResultOf(pairs[0], garbled), text);
   EXPECT_TRUE(Named(pairs[0], "cp1251_to_iso-8859-5,koi8-r_to_cp1251"));
   EXPECT_EQ(pairs[0].tables.size(), 2u);
 }
 
-// Read in part, two tables that agree on the prefix but not on every byte are
-// different candidates; read whole, the same result is one candidate.
-TEST_F(TableGuessTest, MergesOnlyWhatIsTheSameForTheWholeInput) {
-  const std::string lower = EncodeAs("привет всем", "CP1251");  // no "я": Mac agrees
-  const auto whole = GuessTables(Bytes(lower), true, tables_->named(), 1);
-  EXPECT_TRUE(Named(whole[0], "-") && Named(whole[0], "mac-cyrillic_to_cp1251"));
-  const auto part = GuessTables(Bytes(lower), false, tables_->named(), 1);
-  EXPECT_TRUE(Named(part[0], "-"));
-  EXPECT_FALSE(Named(part[0], "mac-cyrillic_to_cp1251"));
+// Tables that give the same result on the bytes read are one candidate, with
+// every name, shorter chains first, whatever they make of other bytes.
+TEST_F(TableGuessTest, MergesWhatIsTheSameOnTheBytesRead) {
+  const std::string lower = EncodeAs("привет всем", "CP1251");  // no capital, no "я": Mac agrees
+  for (const int depth : {1, 2}) {
+    const auto ranked = GuessTables(Bytes(lower), tables_->named(), depth);
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(ranked[0].names.front(), "-") << depth;
+    EXPECT_TRUE(Named(ranked[0], "mac-cyrillic_to_cp1251")) << depth;
+    EXPECT_EQ(ranked[0].names.size(), ranked[0].chains.size());
+    for (std::size_t i = 1; i < ranked[0].chains.size(); ++i) {
+      EXPECT_LE(ranked[0].chains[i - 1].size(), ranked[0].chains[i].size()) << depth;
+    }
+    if (depth == 2) {
+      EXPECT_TRUE(Named(ranked[0], "cp1251_to_koi8-r,koi8-r_to_cp1251"));
+    }
+  }
 }
 
 TEST_F(TableGuessTest, AutoTakesAClearWinner) {
-  const auto ranked = GuessTables(Bytes(EncodeAs(kRussian, "CP866")), true, tables_->named(), 1);
+  const auto ranked = GuessTables(Bytes(EncodeAs(kRussian, "CP866")), tables_->named(), 1);
   const AutoChoice choice = ChooseAutomatically(ranked);
   ASSERT_TRUE(choice.guess.has_value()) << choice.refusal;
   EXPECT_TRUE(Named(ranked[*choice.guess], "cp866_to_cp1251"));
@@ -108,8 +122,8 @@ TEST_F(TableGuessTest, AutoTakesAClearWinner) {
 // The refusals of --auto, as the tool's test also runs them.
 TEST_F(TableGuessTest, AutoRefusesWhatIsNotClearlyCyrillic) {
   for (const AutoRefusal& c : AutoRefusals()) {
-    const auto ranked = GuessTables(Bytes(c.input), true, tables_->named(), 1);
-    const AutoChoice choice = ChooseAutomatically(ranked);
+    const auto ranked = GuessTables(Bytes(c.input), tables_->named(), c.depth);
+    const AutoChoice choice = ChooseAutomatically(Bytes(c.input), true, ranked);
     EXPECT_FALSE(choice.guess.has_value()) << c.what;
     EXPECT_FALSE(choice.refusal.empty()) << c.what;
     EXPECT_EQ(choice.refusal, c.reason) << c.what;
@@ -125,6 +139,7 @@ TEST(AutoChoice, TakesTheBestOnlyByTheMargin) {
     guess.score = score;
     guess.text.bytes = 100;
     guess.text.bits = 4.0 * 100;
+    guess.text.cyrillicBits = 4.0 * 100;
     guess.text.cyrillicLetters = 80;
     guess.text.latinLetters = 0;
     return guess;
@@ -154,6 +169,9 @@ TEST(CharModel, ScoresProseAboveItsGarbledForms) {
   EXPECT_EQ(prose.language, "ru");
   EXPECT_EQ(prose.latinLetters, 0u);
   EXPECT_EQ(prose.cyrillicLetters, 46u);
+  EXPECT_EQ(prose.foreignLetters, 0u);
+  ASSERT_TRUE(prose.cyrillicBits.has_value());
+  EXPECT_GT(*prose.cyrillicBits, 3.0 * static_cast<double>(prose.cyrillicLetters));
   // (Mac Cyrillic is left out: its small letters are those of Windows-1251.)
   for (const char* charset : {"KOI8-R", "CP866", "ISO-8859-5"}) {
     EXPECT_LT(model.Score(Bytes(EncodeAs(kRussian, charset))).bits, prose.bits / 2) << charset;
@@ -174,8 +192,10 @@ TEST(CharModel, RefusesWhatIsNotAModel) {
   symbolOutOfRange[12 + 0xE0] = 0xFF;
   auto noLanguage = good;
   noLanguage[5] = 0;
+  auto smallLetterOutOfRange = good;
+  smallLetterOutOfRange[12 + 512 + good[4]] = 0xFF;  // of the first symbol
   for (const std::vector<std::uint8_t>* bad :
-       {&wrongMagic, &truncated, &symbolOutOfRange, &noLanguage}) {
+       {&wrongMagic, &truncated, &symbolOutOfRange, &noLanguage, &smallLetterOutOfRange}) {
     EXPECT_THROW(CharModel{*bad}, std::invalid_argument);
   }
 }

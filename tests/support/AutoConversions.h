@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Charsets.h"
+
+// Inputs that --auto converts: Cyrillic words among Latin text, digits and
+// signs, and text in capitals; the table it takes for each (with --depth
+// `depth`) and the Windows-1251 text it writes. The engine's choice and the
+// tool are held to the same table.
+struct AutoConversion {
+  const char* what;
+  std::string input;
+  const char* table;
+  std::string result;
+  int depth = 1;
+};
+
+inline AutoConversion Converted(const char* what, const char* text, const char* charset,
+                                const char* table, int depth = 1) {
+  return {what, EncodeAs(text, charset), table, EncodeAs(text, "CP1251"), depth};
+}
+
+inline std::vector<AutoConversion> AutoConversions() {
+  return {
+      Converted("file name", "Отчет_2024.doc", "CP1251", "-"),
+      Converted("file name with a sign", "Приложение_к_договору_№5.pdf", "CP866",
+                "cp866_to_cp1251"),
+      Converted("Ukrainian file name", "Звіт_за_травень_2024.doc", "KOI8-U", "koi8-u_to_cp1251"),
+      Converted("C code with a comment",
+                "    int count = 0; // число прочитанных строк\n    return count;\n", "KOI8-R",
+                "koi8-r_to_cp1251"),
+      Converted("C code on one line",
+                "int main(void) { /* печать приветствия */ puts(\"hello\"); }", "ISO-8859-5",
+                "iso-8859-5_to_cp1251"),
+      Converted("CSV", "1;Иванов;Москва;120\r\n2;Петров;Казань;95\r\n", "CP866", "cp866_to_cp1251"),
+      Converted("mail header",
+                "Subject: Re: отчёт за март\r\nFrom: Иван Петров <ivan@example.org>\r\n", "KOI8-R",
+                "koi8-r_to_cp1251"),
+      Converted("capitals", "ВНИМАНИЕ! ВСЕМ СОТРУДНИКАМ ЯВИТЬСЯ НА СОБРАНИЕ В 10:00", "CP1251", "-",
+                2),
+      Converted("capitals with Ё", "ВСЁ ГОТОВО К ОТПРАВКЕ, ЖДЁМ ПОДТВЕРЖДЕНИЯ", "CP1251", "-", 2),
+      Converted("capitals in KOI8-R", "ВНИМАНИЕ! ВСЕМ СОТРУДНИКАМ ЯВИТЬСЯ НА СОБРАНИЕ В 10:00",
+                "KOI8-R", "koi8-r_to_cp1251", 2),
+  };
+}
