@@ -211,7 +211,8 @@ def chains(tool, corpora, rng, count):
 
 
 def speed(tool, corpora, runs):
-    text = " ".join(t for lang, t in corpora.values() if lang == "ru")
+    words = " ".join(t for lang, t in corpora.values() if lang == "ru").split(" ")
+    text = "".join(w + ("\n" if i % 12 == 11 else " ") for i, w in enumerate(words))  # in lines
     data = text.encode("koi8_r", errors="replace")
     path = tool.file((data * (2 ** 20 // len(data) + 1))[:2 ** 20])
     print(f"## Speed on 1 MiB of KOI8-R text (median of {runs} interleaved runs, wall clock)\n")

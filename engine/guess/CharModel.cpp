@@ -164,6 +164,9 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
   score.foreignLetters = foreignInWords;
   for (std::size_t symbol = 0; symbol < symbols_; ++symbol) {
     score.cyrillicLetters += (flags_[symbol] & kCyrillicLetter) ? seen[symbol] : 0;
+    if ((flags_[symbol] & kCyrillicLetter) && smallOf_[symbol] != symbol) {
+      score.cyrillicCapitals += seen[symbol];
+    }
     score.latinLetters += (flags_[symbol] & kLatinLetter) ? seen[symbol] : 0;
   }
   std::size_t best = 0;
@@ -173,16 +176,11 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
   score.language = languages_[best];
   score.bits = 8.0 * static_cast<double>(text.size()) - static_cast<double>(cost[best]) / 8.0;
   if constexpr (kEvidence) {
-    std::size_t capitals = 0;
-    for (std::size_t symbol = 0; symbol < symbols_; ++symbol) {
-      if ((flags_[symbol] & kCyrillicLetter) && smallOf_[symbol] != symbol)
-        capitals += seen[symbol];
-    }
     // Words in capitals are scored as in small letters: a notice in capitals
     // is no less Russian for it.
-    const bool inCapitals = 4 * capitals >= 3 * score.cyrillicLetters;
-    score.cyrillicBits = 8.0 * static_cast<double>(cyrillicPlaces) -
-                         static_cast<double>((inCapitals ? smallCost : cyrillicCost)[best]) / 8.0;
+    score.cyrillicBits =
+        8.0 * static_cast<double>(cyrillicPlaces) -
+        static_cast<double>((InCapitals(score) ? smallCost : cyrillicCost)[best]) / 8.0;
   }
   return score;
 }

@@ -21,12 +21,19 @@ struct TextScore {
   // letters are capitals: their evidence, whatever is around them. Only where
   // asked for.
   std::optional<double> cyrillicBits;
-  std::size_t cyrillicLetters = 0;  // Russian and Ukrainian ones
+  std::size_t cyrillicLetters = 0;   // Russian and Ukrainian ones
+  std::size_t cyrillicCapitals = 0;  // of those
   std::size_t latinLetters = 0;
   // Cyrillic letters of other languages (ђ ѓ љ њ ќ ћ џ ў ј ѕ, either case).
   std::size_t foreignLetters = 0;
   std::string language;  // the language that scored best: "ru" or "uk"
 };
+
+// Most of its Cyrillic letters are capitals: a notice in capitals, not a
+// text whose case went wrong.
+inline bool InCapitals(const TextScore& score) {
+  return 4 * score.cyrillicCapitals >= 3 * score.cyrillicLetters && score.cyrillicLetters > 0;
+}
 
 // What to score a text as, and what of it.
 struct ScoreParts {

@@ -100,6 +100,10 @@ class Ranking {
 
   void ScoreCaseless(Guess& guess) const {
     if (guess.caselessScore) return;
+    if (!InCapitals(guess.text)) {
+      guess.caselessScore = guess.score;
+      return;
+    }
     const ScoreParts caseless{.caseless = true, .cyrillicBits = false};
     guess.caselessScore = model_.Score(Bytes(tables_.Result(guess.tables, input_)), caseless).bits -
                           Penalty(guess.tables);

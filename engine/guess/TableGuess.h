@@ -33,8 +33,9 @@ struct Guess {
   Chain tables;      // the first chain's
   double score = 0;  // the text's bits, less the first chain's penalty
   TextScore text;    // with its Cyrillic words' bits for the first guess only
-  // The same for the result with every letter read as a small one, where the
-  // ranking needed it: a change of case alone is no reason to take a chain.
+  // The same for a result in capitals read as in small letters (for others
+  // `score` again), where the ranking needed it: turning capitals into small
+  // letters is no reason to take a chain.
   std::optional<double> caselessScore;
   // A longer chain than the first guess's, whose result differs from that
   // one's only in letter case: it counts as that one.
@@ -44,7 +45,8 @@ struct Guess {
 // Tries no table, every table and, with depth 2, every pair of tables on
 // `prefix`; returns the results best first. A chain of two comes before the
 // best of no table and single tables only when it leads that one by the
-// margin, both as its letters stand and whatever their case.
+// margin, both as its letters stand and with a text in capitals read as in
+// small letters.
 std::vector<Guess> GuessTables(std::span<const std::uint8_t> prefix, const TableChains& tables,
                                int depth, const CharModel& model = CharModel::Embedded());
 std::vector<Guess> GuessTables(std::span<const std::uint8_t> prefix,
