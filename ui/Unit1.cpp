@@ -12,6 +12,7 @@
 
 #include "DottedFocusStyle.h"
 #include "FontSubstitutes.h"
+#include "LayoutAccelerators.h"
 #include "LightFields.h"
 #include "OuterGeometry.h"
 #include "PlatformKeys.h"
@@ -90,8 +91,12 @@ QList<QWidget*> TForm1::WatchedWidgets() const {
 
 void TForm1::SetUpKeyboard() {
   ui.Memo1->setTabChangesFocus(true);
-  for (QWidget* field : QList<QWidget*>{ui.Memo1, ui.Edit1, ui.Edit2, ui.Edit3})
+  for (QWidget* field : QList<QWidget*>{ui.Memo1, ui.Edit1, ui.Edit2, ui.Edit3}) {
     IgnoreUnmatchedAltChords(field);
+    RedoOnCtrlY(field);
+  }
+  MatchAltChordsByLayoutLetter();
+  OpenMenuBarOnF10(ui.MainMenu1);
   auto* focusStyle = new DottedFocusStyle(this);
   for (QPushButton* button : {ui.Button1, ui.Button2}) {
     PressOnEnter(button);
