@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "DottedFocusStyle.h"
+#include "FileDialog.h"
 #include "FontSubstitutes.h"
 #include "LayoutAccelerators.h"
 #include "LightFields.h"
@@ -42,7 +43,10 @@ int ExecFileDialog(QFileDialog* dialog) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   InitUiResources();
   InstallFontSubstitutes();
-  static const bool translated = LoadQtRussianTranslation();  // once per program
+  static const bool translated = [] {  // once per program
+    UseRussianLocale();
+    return LoadQtRussianTranslation();
+  }();
   (void)translated;
   ui.setupUi(this);
   memoDesignedHeight_ = ui.Memo1->height();
@@ -123,13 +127,13 @@ void TForm1::CreatePopupMenu() {
 }
 
 void TForm1::CreateDialogs() {
-  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1 = new FileDialog(this);
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
   OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog1->setFileMode(QFileDialog::ExistingFile);
 
-  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1 = new FileDialog(this);
   SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
   SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                           QFileDialog::HideNameFilterDetails);
