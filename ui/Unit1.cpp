@@ -244,7 +244,7 @@ void TForm1::FollowClientAreaSize() {
   ui.ToolBar1->setGeometry(0, 0, client.width(), 29);
   ui.StatusBar1->setGeometry(0, client.height() - 19, client.width(), 19);
   QRect memo = ui.Memo1->geometry();
-  memo.setHeight(memoDesignedHeight_ + frameGeometry().height() - kOuterGeometry.height());
+  memo.setHeight(qMax(0, memoDesignedHeight_ + frameGeometry().height() - kOuterGeometry.height()));
   ui.Memo1->setGeometry(memo);
 }
 
