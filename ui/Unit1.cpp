@@ -6,7 +6,9 @@
 #include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <limits>
 
@@ -266,6 +268,14 @@ void TForm1::ToolButton4Click() {
   if (!lastOpened_.isEmpty()) OpenDialog1->selectFile(lastOpened_);
   if (ExecFileDialog(OpenDialog1) == QDialog::Accepted)
     lastOpened_ = OpenDialog1->selectedFiles().value(0);
+}
+
+void TForm1::OpenFileAtStart(const QString& fileName) {
+  const QString path = QFileInfo(fileName).absoluteFilePath();
+  QTimer::singleShot(0, this, [this, path] {
+    lastOpened_ = path;
+    RunGuarded([&] { OpenDialog1CanClose(path); });
+  });
 }
 
 void TForm1::OpenDialog1CanClose(const QString& fileName) {

@@ -24,6 +24,8 @@ for f in bin/sorvel bin/sorvel-recode share/applications/sorvel.desktop \
 done
 [ -z "$(find "$prefix" -name '*.py')" ] || fail "a build-time script is installed: $(find "$prefix" -name '*.py')"
 desktop-file-validate "$prefix/share/applications/sorvel.desktop" || fail "the entry does not validate"
+grep -qx 'Exec=sorvel %f' "$prefix/share/applications/sorvel.desktop" ||
+  fail "the entry does not pass the file a file manager opens with it"
 file "$prefix/share/icons/hicolor/32x32/apps/sorvel.png" | grep -q '32 x 32' || fail "the icon is not 32x32"
 
 # The installed tool finds the installed tables by name, from any folder.
