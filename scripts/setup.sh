@@ -9,7 +9,8 @@ if [ "${1:-build}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
              clang libclang-rt-14-dev desktop-file-utils dpkg-dev file python3
              lintian man-db appstream strace openbox imagemagick
-             uchardet enca python3-chardet python3-charset-normalizer fortunes-ru e2fsprogs acl)
+             uchardet enca python3-chardet python3-charset-normalizer fortunes-ru e2fsprogs acl
+             x11-xkb-utils libx11-6 libxtst6)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 #include "OuterGeometry.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -36,9 +37,10 @@ class OuterGeometryKeeper : public QObject {
     const QMargins frame = window_->windowHandle()->frameMargins();
     if (frame.isNull()) return;
     done_ = true;
-    window_->resize(outer_.width() - frame.left() - frame.right(),
-                    outer_.height() - frame.top() - frame.bottom());
-    window_->move(outer_.topLeft());  // a window's position is its frame's
+    const QRect outer = FrameOnScreen(outer_, window_->screen()->availableGeometry());
+    window_->resize(outer.width() - frame.left() - frame.right(),
+                    outer.height() - frame.top() - frame.bottom());
+    window_->move(outer.topLeft());  // a window's position is its frame's
   }
 
   QWidget* window_;
@@ -48,8 +50,28 @@ class OuterGeometryKeeper : public QObject {
 
 }  // namespace
 
+// The designed places may hang over the top left edge (-4, -4): only the far
+// edges and the sizes are kept to the screen.
+QRect FrameOnScreen(const QRect& outer, const QRect& available) {
+  QRect frame = outer;
+  if (frame.width() > available.width()) {
+    frame.moveLeft(available.left());
+    frame.setWidth(available.width());
+  } else if (frame.right() > available.right()) {
+    frame.moveRight(available.right());
+  }
+  if (frame.height() > available.height()) {
+    frame.moveTop(available.top());
+    frame.setHeight(available.height());
+  } else if (frame.bottom() > available.bottom()) {
+    frame.moveBottom(available.bottom());
+  }
+  return frame;
+}
+
 void KeepOuterGeometry(QWidget* window, const QRect& outer) {
-  window->setGeometry(outer);
-  window->move(outer.topLeft());
+  const QRect onScreen = FrameOnScreen(outer, window->screen()->availableGeometry());
+  window->setGeometry(onScreen);
+  window->move(onScreen.topLeft());
   window->installEventFilter(new OuterGeometryKeeper(window, outer));
 }

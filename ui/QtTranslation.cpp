@@ -1,6 +1,7 @@
 #include "QtTranslation.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 
 bool LoadQtRussianTranslation(const QString& folder) {
@@ -12,3 +13,5 @@ bool LoadQtRussianTranslation(const QString& folder) {
   QCoreApplication::installTranslator(translator);
   return true;
 }
+
+void UseRussianLocale() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }

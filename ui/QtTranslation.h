@@ -9,3 +9,7 @@
 // stay as Qt ships them; returns whether the translation was installed.
 bool LoadQtRussianTranslation(
     const QString& folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+
+// The default locale becomes Russian, so that what Qt writes by the locale
+// (sizes, dates, the descriptions of file types) speaks the window's language.
+void UseRussianLocale();

@@ -6,12 +6,16 @@
 #include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <limits>
 
 #include "DottedFocusStyle.h"
+#include "FileDialog.h"
 #include "FontSubstitutes.h"
+#include "LayoutAccelerators.h"
 #include "LightFields.h"
 #include "OuterGeometry.h"
 #include "PlatformKeys.h"
@@ -41,7 +45,10 @@ int ExecFileDialog(QFileDialog* dialog) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   InitUiResources();
   InstallFontSubstitutes();
-  static const bool translated = LoadQtRussianTranslation();  // once per program
+  static const bool translated = [] {  // once per program
+    UseRussianLocale();
+    return LoadQtRussianTranslation();
+  }();
   (void)translated;
   ui.setupUi(this);
   memoDesignedHeight_ = ui.Memo1->height();
@@ -90,8 +97,12 @@ QList<QWidget*> TForm1::WatchedWidgets() const {
 
 void TForm1::SetUpKeyboard() {
   ui.Memo1->setTabChangesFocus(true);
-  for (QWidget* field : QList<QWidget*>{ui.Memo1, ui.Edit1, ui.Edit2, ui.Edit3})
+  for (QWidget* field : QList<QWidget*>{ui.Memo1, ui.Edit1, ui.Edit2, ui.Edit3}) {
     IgnoreUnmatchedAltChords(field);
+    RedoOnCtrlY(field);
+  }
+  MatchAltChordsByLayoutLetter();
+  OpenMenuBarOnF10(ui.MainMenu1);
   auto* focusStyle = new DottedFocusStyle(this);
   for (QPushButton* button : {ui.Button1, ui.Button2}) {
     PressOnEnter(button);
@@ -118,13 +129,13 @@ void TForm1::CreatePopupMenu() {
 }
 
 void TForm1::CreateDialogs() {
-  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1 = new FileDialog(this);
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
   OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
   OpenDialog1->setFileMode(QFileDialog::ExistingFile);
 
-  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1 = new FileDialog(this);
   SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
   SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                           QFileDialog::HideNameFilterDetails);
@@ -235,7 +246,7 @@ void TForm1::FollowClientAreaSize() {
   ui.ToolBar1->setGeometry(0, 0, client.width(), 29);
   ui.StatusBar1->setGeometry(0, client.height() - 19, client.width(), 19);
   QRect memo = ui.Memo1->geometry();
-  memo.setHeight(memoDesignedHeight_ + frameGeometry().height() - kOuterGeometry.height());
+  memo.setHeight(qMax(0, memoDesignedHeight_ + frameGeometry().height() - kOuterGeometry.height()));
   ui.Memo1->setGeometry(memo);
 }
 
@@ -257,6 +268,14 @@ void TForm1::ToolButton4Click() {
   if (!lastOpened_.isEmpty()) OpenDialog1->selectFile(lastOpened_);
   if (ExecFileDialog(OpenDialog1) == QDialog::Accepted)
     lastOpened_ = OpenDialog1->selectedFiles().value(0);
+}
+
+void TForm1::OpenFileAtStart(const QString& fileName) {
+  const QString path = QFileInfo(fileName).absoluteFilePath();
+  QTimer::singleShot(0, this, [this, path] {
+    lastOpened_ = path;
+    RunGuarded([&] { OpenDialog1CanClose(path); });
+  });
 }
 
 void TForm1::OpenDialog1CanClose(const QString& fileName) {

@@ -20,6 +20,9 @@ class TForm1 : public QMainWindow, public sorvel::RunHost {
   ~TForm1() override;
 
   void SetAboutWindow(TForm3* form3) { Form3 = form3; }
+  // A file named on the command line: once the event loop runs, opened as the
+  // Open command opens the file accepted in its dialog, which then offers it.
+  void OpenFileAtStart(const QString& fileName);
 
   // The handlers keep the names the window's commands have always had.
   // Start-up: "tab.txt" loaded into the table and its display text.

@@ -1,7 +1,9 @@
 #include "Unit3.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 
+#include "ContactLine.h"
 #include "FontSubstitutes.h"
 #include "OuterGeometry.h"
 #include "Resources.h"
@@ -10,6 +12,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
   InitUiResources();
   InstallFontSubstitutes();
   ui.setupUi(this);
+  ui.Label4->setText(ContactLine(QCoreApplication::applicationFilePath()));
   for (QLabel* label : findChildren<QLabel*>()) label->adjustSize();
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);

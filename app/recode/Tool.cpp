@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "FileConversion.h"
 #include "GuessCommand.h"
+#include "LicenceText.h"
 #include "Messages.h"
 #include "StandardStreams.h"
 #include "TableLookup.h"
@@ -30,14 +31,8 @@ std::string TableList() {
   return text;
 }
 
-// In the form of the GNU tools, which scripts and packagers read.
 std::string VersionText() {
-  return std::string(kProgram) + " (sorvel) " + SORVEL_VERSION +
-         "\n"
-         "Copyright (C) 2026 the sorvel developers\n"
-         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+  return std::string(kProgram) + " (sorvel) " + SORVEL_VERSION + "\n" + kLicenceText;
 }
 
 // Like cmp and diff: 0 nothing found, 1 findings, 2 trouble.

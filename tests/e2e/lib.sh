@@ -18,11 +18,12 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; command -v import >/dev/null && [ -n "${DISPLAY:-}" ] && import -window root "${TMPDIR:-/tmp}/sorvel-e2e-failure.png" 2>/dev/null; [ -f "$WORK/app.log" ] && cat "$WORK/app.log" >&2; exit 1; }
 
+# The screen is 1024x768 unless $SCREEN says another size.
 start_display() {
   local n
   for n in $(shuf -i 100-4000 -n 20); do
     [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${SCREEN:-1024x768}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 50); do
       if xdpyinfo -display ":$n" >/dev/null 2>&1; then

@@ -24,6 +24,8 @@ for f in bin/sorvel bin/sorvel-recode share/applications/io.github.sorvel.sorvel
 done
 [ -z "$(find "$prefix" -name '*.py')" ] || fail "a build-time script is installed: $(find "$prefix" -name '*.py')"
 desktop-file-validate "$prefix/share/applications/io.github.sorvel.sorvel.desktop" || fail "the entry does not validate"
+grep -qx 'Exec=sorvel %f' "$prefix/share/applications/io.github.sorvel.sorvel.desktop" ||
+  fail "the entry does not pass the file a file manager opens with it"
 for size in 32 48 64 128; do
   file "$prefix/share/icons/hicolor/${size}x$size/apps/sorvel.png" | grep -q "$size x $size" ||
     fail "the icon in ${size}x$size is not $size pixels"

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   DropFilePermissionOverride();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QT_QPA_PLATFORM", SORVEL_TEST_PLATFORM, 0);
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

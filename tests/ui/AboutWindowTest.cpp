@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <filesystem>
 
+#include "ContactLine.h"
 #include "QtPrinters.h"
+#include "TempDir.h"
 #include "Unit3.h"
 
 namespace {
@@ -28,21 +31,49 @@ TEST(AboutWindow, CaptionGeometryColoursAndLabels) {
   EXPECT_FALSE(programIcon.isNull());
   EXPECT_EQ(form3.windowIcon().pixmap(32).toImage(), programIcon) << "the program's own icon";
 
+  // Run from the build tree: the source tree's README.
+  const std::string contact = "Problems: see " SORVEL_SOURCE_README;
   const AboutLabel labels[] = {
       {"Label1", {7, 7}, 23, "Made by the sorvel developers"},
       {"Label3", {111, 52}, 23, "Version 2.2"},
-      {"Label4", {137, 98}, 19, "Problems: see /usr/share/doc/sorvel/README.md"},
+      {"Label4", {137, 98}, 19, contact.c_str()},
       {"Label2", {240, 134}, 23, "21 December 2026"},
   };
   for (const AboutLabel& l : labels) {
     auto* label = form3.findChild<QLabel*>(QString::fromLatin1(l.name));
     ASSERT_NE(label, nullptr) << l.name;
     EXPECT_EQ(label->pos(), l.at) << l.name;
-    EXPECT_EQ(label->text(), QString::fromLatin1(l.text));
+    EXPECT_EQ(label->text(), QString::fromUtf8(l.text));
     EXPECT_EQ(label->font().family(), QStringLiteral("Papyrus"));
     EXPECT_TRUE(label->font().bold() && label->font().italic()) << l.name;
     EXPECT_NEAR(label->font().pointSizeF() / 0.75, l.pixelHeight, 1) << l.name;
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+  }
+}
+
+TEST(ContactLine, NamesTheReadmeThatComesWithTheExecutable) {
+  namespace fs = std::filesystem;
+  const TempDir dir;
+  fs::create_directories("usr/bin");
+  fs::create_directories("usr/share/doc/sorvel");
+  fs::create_directories("build/bin");
+  fs::create_directories("build/share/doc/sorvel");
+  fs::create_directories("bare/bin");
+  WriteFileBytes("usr/share/doc/sorvel/README.md", "installed");
+  WriteFileBytes("tree-README.md", "tree");
+  fs::create_symlink(dir.path() / "tree-README.md", "build/share/doc/sorvel/README.md");
+  fs::create_directories("dangling/bin");
+  fs::create_directories("dangling/share/doc/sorvel");
+  fs::create_symlink(dir.path() / "gone.md", "dangling/share/doc/sorvel/README.md");
+  const std::pair<std::string, std::string> rows[] = {
+      {"usr/bin/sorvel", "Problems: see " + dir / "usr/share/doc/sorvel/README.md"},
+      {"build/bin/sorvel", "Problems: see " + dir / "tree-README.md"},
+      {"bare/bin/sorvel", "Problems: see man sorvel"},
+      {"dangling/bin/sorvel", "Problems: see man sorvel"},
+  };
+  for (const auto& [executable, line] : rows) {
+    EXPECT_EQ(ContactLine(QString::fromStdString(dir / executable)), QString::fromStdString(line))
+        << executable;
   }
 }
 

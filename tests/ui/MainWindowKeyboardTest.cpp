@@ -1,3 +1,4 @@
+#include <QMenu>
 #include <QTimer>
 
 #include "MainWindowFixture.h"
@@ -20,6 +21,23 @@ class MainWindowKeyboard : public MainWindowTest {
   static void AltChord(QWidget* to, QChar letter) {
     QTest::sendKeyEvent(QTest::Click, to, static_cast<Qt::Key>(letter.toUpper().unicode()),
                         QString(letter), Qt::AltModifier);
+  }
+  // Alt with a key of the Russian layout as the shortcuts meet it on X11: the
+  // layout's letter is typed, and the Latin letter of the same key is among
+  // the keys tried. Offscreen tries only the event's key: here, the Latin one.
+  static void RussianAltChord(QWidget* to, Qt::Key latinKey, QChar letter) {
+    QTest::sendKeyEvent(QTest::Click, to, latinKey, QString(letter), Qt::AltModifier);
+  }
+  QMenu* Menu(const char* name) const { return Child<QMenu>(name); }
+  // Offscreen leaves the focus with a menu that has closed: the window takes
+  // it back, as it does on a desktop.
+  void CloseMenus() const {
+    for (const char* name : {"Caption1", "Help1"}) Menu(name)->hide();
+    form1_->activateWindow();
+    QApplication::processEvents();
+  }
+  void WaitForFile(const char* name) const {
+    for (int waited = 0; !FileExists(name) && waited < 3000; waited += 20) QTest::qWait(20);
   }
 };
 
@@ -71,6 +89,90 @@ TEST_F(MainWindowKeyboard, AnAltChordThatMatchesAnAcceleratorStillPressesTheButt
   for (int waited = 0; !FileExists("textout.txt") && waited < 3000; waited += 20) QTest::qWait(20);
   EXPECT_EQ(ReadFileBytes("textout.txt"), "b") << "Alt+Р runs";
   EXPECT_EQ(Edit("Edit2")->text(), QStringLiteral("textout.txt"));
+}
+
+TEST_F(MainWindowKeyboard, WithTheRussianLayoutAnAltChordTakesTheLayoutsLetter) {
+  struct Row {
+    Qt::Key latinKey;
+    QChar typed;
+    const char* openMenu;  // the menu that opens, or none: then the run starts
+    const char* firstItem;
+  };
+  const Row rows[] = {
+      {Qt::Key_A, u'ф', "Caption1", "open1"},  // "&Файл", not the Latin A
+      {Qt::Key_H, u'h', "Help1", "About1"},    // the Latin layout: "&Help"
+      {Qt::Key_H, u'р', nullptr, nullptr},     // "&Редактировать", not "&Help"
+  };
+  Memo1()->setPlainText(QStringLiteral("a"));
+  for (const Row& row : rows) {
+    Edit("Edit2")->setFocus();
+    RussianAltChord(Edit("Edit2"), row.latinKey, row.typed);
+    const QString typed(row.typed);
+    if (row.openMenu) {
+      EXPECT_TRUE(Menu(row.openMenu)->isVisible()) << typed.toStdString();
+      EXPECT_EQ(Menu(row.openMenu)->activeAction(), Action(row.firstItem)) << typed.toStdString();
+    } else {
+      WaitForFile("textout.txt");
+      EXPECT_EQ(ReadFileBytes("textout.txt"), "b") << "Alt+Р runs";
+      EXPECT_FALSE(Menu("Help1")->isVisible()) << "Alt+Р is no Alt+H";
+    }
+    CloseMenus();
+  }
+  EXPECT_EQ(Edit("Edit2")->text(), QStringLiteral("textout.txt")) << "no chord typed a letter";
+
+  // The run took the "&" from Button1: no accelerator carries Р, and the
+  // Latin H on the same key does not stand in for it.
+  Memo1()->setFocus();
+  RussianAltChord(Memo1(), Qt::Key_H, u'р');
+  EXPECT_FALSE(Menu("Help1")->isVisible());
+  EXPECT_EQ(form1_->EditorText(), "b");
+}
+
+TEST_F(MainWindowKeyboard, WithTheRussianLayoutAltVExits) {
+  Memo1()->setFocus();
+  QTimer::singleShot(0, form1_.get(), [this] { RussianAltChord(Memo1(), Qt::Key_D, u'в'); });
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(1); });
+  giveUp.start(3000);
+  EXPECT_EQ(QApplication::exec(), 0) << "«&Выход» pressed";
+}
+
+TEST_F(MainWindowKeyboard, F10OpensTheMenuBar) {
+  for (QWidget* from : {static_cast<QWidget*>(Memo1()), static_cast<QWidget*>(Edit("Edit2"))}) {
+    from->setFocus();
+    QTest::keyClick(from, Qt::Key_F10);
+    EXPECT_TRUE(Menu("Caption1")->isVisible()) << from->objectName().toStdString();
+    EXPECT_EQ(Menu("Caption1")->activeAction(), Action("open1"));
+    QTest::keyClick(Menu("Caption1"), Qt::Key_Escape);
+    EXPECT_FALSE(Menu("Caption1")->isVisible());
+    CloseMenus();
+  }
+}
+
+TEST_F(MainWindowKeyboard, CtrlYRedoesOneStepBesideCtrlShiftZ) {
+  QPlainTextEdit* memo = Memo1();
+  memo->setFocus();
+  QTest::keyClicks(memo, QStringLiteral("ab"));
+  QTest::keyClick(memo, Qt::Key_Home);
+  QTest::keyClicks(memo, QStringLiteral("c"));  // a second step to undo
+  ASSERT_EQ(memo->toPlainText(), QStringLiteral("cab"));
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(memo->toPlainText(), QString());
+  QTest::keyClick(memo, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("ab")) << "one step";
+  QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(memo->toPlainText(), QStringLiteral("cab"));
+
+  QLineEdit* output = Edit("Edit2");
+  output->setFocus();
+  QTest::keyClick(output, Qt::Key_End);
+  QTest::keyClicks(output, QStringLiteral("x"));
+  QTest::keyClick(output, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(output->text(), QStringLiteral("textout.txt"));
+  QTest::keyClick(output, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(output->text(), QStringLiteral("textout.txtx"));
 }
 
 TEST_F(MainWindowKeyboard, EnterKeypadEnterAndSpacePressTheFocusedButton) {
