@@ -9,7 +9,8 @@ if [ "${1:-build}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
              clang libclang-rt-14-dev desktop-file-utils dpkg-dev file python3
              lintian man-db appstream strace openbox imagemagick
-             uchardet enca fortunes-ru e2fsprogs acl)
+             uchardet enca fortunes-ru e2fsprogs acl
+             g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 fi
 
 missing=()

@@ -40,6 +40,7 @@ std::span<const MapKernel> AllMapKernels();
 void MapScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
 std::size_t MapUntilScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                            std::size_t n, std::uint8_t stop);
+#if defined(__x86_64__)
 void PrepareAvx2(MapPlan& plan);
 void MapAvx2(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
 std::size_t MapUntilAvx2(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
@@ -47,5 +48,10 @@ std::size_t MapUntilAvx2(const MapPlan& plan, const std::uint8_t* in, std::uint8
 void MapAvx512Vbmi(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
 std::size_t MapUntilAvx512Vbmi(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                                std::size_t n, std::uint8_t stop);
+#elif defined(__aarch64__)
+void MapNeon(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
+std::size_t MapUntilNeon(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
+                         std::size_t n, std::uint8_t stop);
+#endif
 
 }  // namespace sorvel
