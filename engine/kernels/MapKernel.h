@@ -26,6 +26,10 @@ struct MapKernel {
   MapUntilFn mapUntil;
   ExpandFn expand;
   ExpandPairsFn expandPairs;
+  ExpandShortFn expandShort;
+  // expandShort costs less than the marker's path above one expanding byte in
+  // this many; 0: at any share.
+  std::uint32_t shortFromOneIn;
   bool (*supported)();
 };
 
