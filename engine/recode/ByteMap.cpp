@@ -80,6 +80,21 @@ void ByteMap::PlanShortExpansion() {
   }
 }
 
+std::size_t ByteMap::ExtraBytes(std::span<const std::uint8_t> bytes) const {
+  std::size_t extra = 0;
+  for (const std::uint8_t b : bytes) extra += start_[b + 1] - start_[b] - 1;
+  return extra;
+}
+
+// Runs of markers cost by their number, the other ways by the bytes: by the
+// extra bytes that `of` input bytes gave, the cheapest way.
+ByteMap::Path ByteMap::ChoosePath(std::size_t extra, std::size_t of) const {
+  if (hasShort_ && (kernel_->shortFromOneIn == 0 || extra * kernel_->shortFromOneIn > of)) {
+    return Path::kShort;
+  }
+  return sameLength_ == 2 && extra * kPairsFromOneIn > of ? Path::kPairs : Path::kMarkers;
+}
+
 ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out,
                                   std::uint8_t stop) const {
   const MapKernel& kernel = *kernel_;
@@ -92,9 +107,10 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
   alignas(32) std::uint8_t mapped[kPiece + 64];  // the expansion reads 64 bytes past a piece
   alignas(32) std::uint8_t first[kPiece], second[kPiece];
   const Expansion expansion{targets_.data(), start_.data(), slots_.data(), marker_, sameLength_};
-  enum class Path { kMarkers, kPairs, kShort };
-  const bool alwaysShort = hasShort_ && kernel.shortFromOneIn == 0;
-  Path path = alwaysShort ? Path::kShort : Path::kMarkers;
+  // The first piece's way is chosen on its first bytes, the next ones' on the
+  // piece before.
+  const std::size_t sample = std::min<std::size_t>(1024, input.size());
+  Path path = ChoosePath(ExtraBytes(input.first(sample)), sample);
   Mapped done{0, 0};
   while (done.read < input.size()) {
     const std::size_t length = std::min(kPiece, input.size() - done.read);
@@ -116,14 +132,7 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
         written = kernel.expand(expansion, mapped, piece, until, image);
       }
     }
-    // Runs of markers cost by their number, the other paths by the bytes: by
-    // the share of expanding bytes in this piece, the next takes the cheapest.
-    const std::size_t extra = written - until;
-    if (alwaysShort || (hasShort_ && extra * kernel.shortFromOneIn > until)) {
-      path = Path::kShort;
-    } else {
-      path = sameLength_ == 2 && extra * kPairsFromOneIn > until ? Path::kPairs : Path::kMarkers;
-    }
+    path = ChoosePath(written - until, until);
     done.written += written;
     done.read += until;
     if (until < length) break;

@@ -42,6 +42,10 @@ class ByteMap {
   // Marks the expanding bytes in `lut` and plans their expansion.
   void PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& lut);
   void PlanShortExpansion();
+  enum class Path { kMarkers, kPairs, kShort };  // how expanding bytes are expanded
+  Path ChoosePath(std::size_t extra, std::size_t of) const;
+  // The bytes that `bytes` give beyond one each.
+  std::size_t ExtraBytes(std::span<const std::uint8_t> bytes) const;
 
   const MapKernel* kernel_;
   std::array<std::uint32_t, 257> start_{};
