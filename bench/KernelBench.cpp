@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <x86intrin.h>
 
 #include <cstring>
 #include <memory>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CycleCounter.h"
 #include "io/ByteSource.h"
 #include "io/PageBuffer.h"
 #include "kernels/MapKernel.h"
@@ -46,6 +46,39 @@ std::array<std::uint8_t, 256> PermutedFrom(int first) {
   return lut;
 }
 
+std::unique_ptr<SubstitutionTable> ReadyTable(const std::string& name) {
+  auto table = std::make_unique<SubstitutionTable>();
+  std::string display;
+  LoadSubstitutionTableFile(std::string(SORVEL_EXAMPLES) + "/tables/" + name + ".txt", *table,
+                            display);
+  return table;
+}
+
+// A 1:1 ready-made table as a lookup table: each byte's one target.
+std::array<std::uint8_t, 256> ReadyLut(const std::string& name) {
+  const auto table = ReadyTable(name);
+  std::array<std::uint8_t, 256> lut{};
+  std::iota(lut.begin(), lut.end(), 0);
+  for (std::int32_t i = 1; i <= table->StoredEntries(); ++i) {
+    lut[table->SourceChars[i]] = table->TargetChars[i];
+  }
+  return lut;
+}
+
+// The tables the map kernels are timed on.
+struct NamedLut {
+  const char* name;
+  std::array<std::uint8_t, 256> lut;
+};
+const std::vector<NamedLut>& KernelTables() {
+  static const std::vector<NamedLut> tables = {
+      {"all_rows", PermutedFrom(0)},
+      {"upper_half", PermutedFrom(128)},
+      {"koi8-r_to_cp1251", ReadyLut("koi8-r_to_cp1251")},
+  };
+  return tables;
+}
+
 // Input and output on their own pages at the same offset: glibc's copy slows
 // down severalfold where the two lie a few bytes apart modulo a page.
 struct Buffers {
@@ -56,23 +89,32 @@ struct Buffers {
   PageBuffer in, out;
 };
 
-void SetBytesAndCycles(benchmark::State& state, std::size_t size, std::uint64_t tsc) {
+const CycleCounter& Cycles() {
+  static const CycleCounter counter;
+  return counter;
+}
+
+// Bytes per second, and per cycle where the counter counts (its name says
+// whether core cycles or time stamp ticks: see the context line "cycles").
+void SetBytesAndCycles(benchmark::State& state, std::size_t size, std::uint64_t cycles) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-  state.counters["bytes_per_tsc_cycle"] =
-      static_cast<double>(state.iterations() * size) / static_cast<double>(tsc);
+  if (!Cycles().counts() || cycles == 0) return;
+  state.counters[std::string("bytes_per_") + Cycles().unit()] =
+      static_cast<double>(state.iterations() * size) / static_cast<double>(cycles);
 }
 
 // Guards the 1:1 kernels, with the search for byte 26 the run does
-// (range(2) 1) or without: each against memcpy of the same buffers. range(1)
-// is the first permuted byte. The table is prepared once, as ByteMap does.
-void BM_Kernel(benchmark::State& state, const MapKernel* kernel) {
+// (until_26 1) or without: each against memcpy of the same buffers, on a
+// table that changes every row, one that changes the upper half, and the
+// ready-made KOI8-R table. The table is prepared once, as ByteMap does.
+void BM_Kernel(benchmark::State& state, const MapKernel* kernel, const NamedLut* table) {
   if (!kernel->supported()) return state.SkipWithError("not on this processor");
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   Buffers buffers(size);
   MapPlan plan;
-  PrepareMap(*kernel, PermutedFrom(static_cast<int>(state.range(1))), plan);
-  const bool search = state.range(2) != 0;
-  const std::uint64_t start = __rdtsc();
+  PrepareMap(*kernel, table->lut, plan);
+  const bool search = state.range(1) != 0;
+  const std::uint64_t start = Cycles().Now();
   for (auto _ : state) {
     if (search) {
       kernel->mapUntil(plan, buffers.in.span().data(), buffers.out.span().data(), size,
@@ -83,19 +125,19 @@ void BM_Kernel(benchmark::State& state, const MapKernel* kernel) {
     benchmark::DoNotOptimize(buffers.out.span().data());
     benchmark::ClobberMemory();
   }
-  SetBytesAndCycles(state, size, __rdtsc() - start);
+  SetBytesAndCycles(state, size, Cycles().Now() - start);
 }
 
 void BM_Memcpy(benchmark::State& state) {
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   Buffers buffers(size);
-  const std::uint64_t start = __rdtsc();
+  const std::uint64_t start = Cycles().Now();
   for (auto _ : state) {
     std::memcpy(buffers.out.span().data(), buffers.in.span().data(), size);
     benchmark::DoNotOptimize(buffers.out.span().data());
     benchmark::ClobberMemory();
   }
-  SetBytesAndCycles(state, size, __rdtsc() - start);
+  SetBytesAndCycles(state, size, Cycles().Now() - start);
 }
 
 // Guards the one-to-many path: expanding bytes found by marker and patched.
@@ -172,10 +214,13 @@ void BM_LoadTableAtCapacity(benchmark::State& state) {
 
 void RegisterKernels() {
   for (const MapKernel& kernel : AllMapKernels()) {
-    benchmark::RegisterBenchmark((std::string("BM_Kernel/") + kernel.name).c_str(), BM_Kernel,
-                                 &kernel)
-        ->ArgNames({"bytes", "first_permuted", "until_26"})
-        ->ArgsProduct({{128 << 10, 64 << 20}, {0, 128}, {1, 0}});
+    for (const NamedLut& table : KernelTables()) {
+      benchmark::RegisterBenchmark(
+          (std::string("BM_Kernel/") + kernel.name + "/" + table.name).c_str(), BM_Kernel, &kernel,
+          &table)
+          ->ArgNames({"bytes", "until_26"})
+          ->ArgsProduct({{128 << 10, 64 << 20}, {1, 0}});
+    }
   }
 }
 
@@ -189,6 +234,7 @@ BENCHMARK(BM_LoadTableAtCapacity);
 
 int main(int argc, char** argv) {
   sorvel::RegisterKernels();
+  benchmark::AddCustomContext("cycles", sorvel::Cycles().description());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -46,4 +46,32 @@ std::size_t ExpandPairsAvx2(std::uint8_t marker, const std::uint8_t* mapped,
                             const std::uint8_t* first, const std::uint8_t* second, std::size_t n,
                             std::uint8_t* out);
 
+// Where every byte gives one to three bytes: each byte's targets side by side
+// with their number, and as tables of each byte's first, second and third
+// target with its number (the byte itself where it has no such target).
+struct ShortExpansion {
+  std::uint8_t packed[256][4];  // byte b's targets, then their number
+  alignas(64) std::uint8_t target[3][256];
+  alignas(64) std::uint8_t more[256];  // bit 0: byte b has a second target; bit 1: a third
+  std::uint32_t most;                  // 2 or 3: the most targets of one byte
+};
+
+struct Expanded {
+  std::size_t read;     // input bytes before the stop byte, or all of them
+  std::size_t written;  // bytes of their targets
+};
+
+// Writes the targets of in[0, n) up to its first byte `stop` to out, which
+// holds 3 * n + kExpandSlack bytes. The cost does not depend on how many bytes
+// expand.
+using ExpandShortFn = Expanded (*)(const ShortExpansion& expansion, const std::uint8_t* in,
+                                   std::size_t n, std::uint8_t stop, std::uint8_t* out);
+
+Expanded ExpandShortScalar(const ShortExpansion& expansion, const std::uint8_t* in, std::size_t n,
+                           std::uint8_t stop, std::uint8_t* out);
+#if defined(__x86_64__)
+Expanded ExpandShortAvx512Vbmi2(const ShortExpansion& expansion, const std::uint8_t* in,
+                                std::size_t n, std::uint8_t stop, std::uint8_t* out);
+#endif
+
 }  // namespace sorvel

@@ -35,4 +35,17 @@ std::size_t ExpandPairsScalar(std::uint8_t marker, const std::uint8_t* mapped,
   return static_cast<std::size_t>(p - out);
 }
 
+Expanded ExpandShortScalar(const ShortExpansion& expansion, const std::uint8_t* in, std::size_t n,
+                           std::uint8_t stop, std::uint8_t* out) {
+  std::uint8_t* p = out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t byte = in[i];
+    if (byte == stop) return {i, static_cast<std::size_t>(p - out)};
+    // Four bytes in one store: the targets and a byte that the next overwrites.
+    std::memcpy(p, expansion.packed[byte], 4);
+    p += expansion.packed[byte][3];
+  }
+  return {n, static_cast<std::size_t>(p - out)};
+}
+
 }  // namespace sorvel

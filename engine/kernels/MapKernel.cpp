@@ -1,26 +1,44 @@
 #include "kernels/MapKernel.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace sorvel {
 namespace {
 
 bool Always() { return true; }
+
+#if defined(__x86_64__)
 bool HasAvx2() {
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
          __builtin_cpu_supports("popcnt");
 }
+// With VBMI2 (vpcompressb) too, which every processor with VBMI but the first
+// one has.
 bool HasAvx512Vbmi() {
-  return HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi");
+  return HasAvx2() && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx512f") &&
+         __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") &&
+         __builtin_cpu_supports("avx512vbmi2");
 }
+#endif
 
+// The same names as SORVEL_KERNELS in engine/CMakeLists.txt, in this order.
+// Where the short expansion pays, by kernel_bench's BM_Expanding: the scalar
+// loop at any share, since the marker's path is scalar too; beside the AVX2
+// map and expansion, only where a quarter of the bytes expand; the VBMI2 loop
+// from about one byte in 170.
 constexpr MapKernel kKernels[] = {
-    {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar, Always},
-    {"avx2", PrepareAvx2, MapAvx2, MapUntilAvx2, ExpandAvx2, ExpandPairsAvx2, HasAvx2},
+    {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar,
+     ExpandShortScalar, 0, Always},
+#if defined(__x86_64__)
+    {"avx2", PrepareAvx2, MapAvx2, MapUntilAvx2, ExpandAvx2, ExpandPairsAvx2, ExpandShortScalar, 4,
+     HasAvx2},
     {"avx512vbmi", nullptr, MapAvx512Vbmi, MapUntilAvx512Vbmi, ExpandAvx2, ExpandPairsAvx2,
-     HasAvx512Vbmi},
+     ExpandShortAvx512Vbmi2, 128, HasAvx512Vbmi},
+#elif defined(__aarch64__)
+    // Advanced SIMD is part of every 64-bit Arm processor.
+    {"neon", nullptr, MapNeon, MapUntilNeon, ExpandScalar, ExpandPairsScalar, ExpandShortScalar, 0,
+     Always},
+#endif
 };
 
 }  // namespace
@@ -41,22 +59,6 @@ std::size_t MapUntilScalar(const MapPlan& plan, const std::uint8_t* in, std::uin
   for (std::size_t i = 0; i < n; ++i) {
     if (in[i] == stop) return i;
     out[i] = plan.lut[in[i]];
-  }
-  return n;
-}
-
-// The search apart from the map, piece by piece while each piece is in the cache.
-std::size_t MapUntilAvx512Vbmi(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
-                               std::size_t n, std::uint8_t stop) {
-  constexpr std::size_t kPiece = 16 << 10;
-  for (std::size_t done = 0; done < n;) {
-    const std::size_t length = std::min(kPiece, n - done);
-    const void* at = std::memchr(in + done, stop, length);
-    const std::size_t mapped =
-        at ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - (in + done)) : length;
-    MapAvx512Vbmi(plan, in + done, out + done, mapped);
-    done += mapped;
-    if (at) return done;
   }
   return n;
 }

@@ -26,6 +26,10 @@ struct MapKernel {
   MapUntilFn mapUntil;
   ExpandFn expand;
   ExpandPairsFn expandPairs;
+  ExpandShortFn expandShort;
+  // expandShort costs less than the marker's path above one expanding byte in
+  // this many; 0: at any share.
+  std::uint32_t shortFromOneIn;
   bool (*supported)();
 };
 
@@ -40,6 +44,7 @@ std::span<const MapKernel> AllMapKernels();
 void MapScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
 std::size_t MapUntilScalar(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                            std::size_t n, std::uint8_t stop);
+#if defined(__x86_64__)
 void PrepareAvx2(MapPlan& plan);
 void MapAvx2(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
 std::size_t MapUntilAvx2(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
@@ -47,5 +52,10 @@ std::size_t MapUntilAvx2(const MapPlan& plan, const std::uint8_t* in, std::uint8
 void MapAvx512Vbmi(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
 std::size_t MapUntilAvx512Vbmi(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
                                std::size_t n, std::uint8_t stop);
+#elif defined(__aarch64__)
+void MapNeon(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out, std::size_t n);
+std::size_t MapUntilNeon(const MapPlan& plan, const std::uint8_t* in, std::uint8_t* out,
+                         std::size_t n, std::uint8_t stop);
+#endif
 
 }  // namespace sorvel

@@ -48,6 +48,7 @@ void ByteMap::PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& 
     sameLength_ = sameLength_ == 0 || sameLength_ == count[b] ? count[b] : kLengthsDiffer;
   }
   if (sameLength_ == kLengthsDiffer) sameLength_ = 0;
+  if (maxExpansion_ <= 3) PlanShortExpansion();
   if (sameLength_ != 2) return;
   // Each expanding byte's two targets, every other byte kept (so the kernels
   // skip its rows).
@@ -63,6 +64,37 @@ void ByteMap::PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& 
   PrepareMap(*kernel_, second, secondTargets_);
 }
 
+void ByteMap::PlanShortExpansion() {
+  hasShort_ = true;
+  short_.most = static_cast<std::uint32_t>(maxExpansion_);
+  for (int b = 0; b < 256; ++b) {
+    const auto targets = TargetsOf(static_cast<std::uint8_t>(b));
+    for (std::size_t t = 0; t < 3; ++t) {
+      // A byte's own value where it has no such target: the kernels skip its rows.
+      const std::uint8_t target = t < targets.size() ? targets[t] : static_cast<std::uint8_t>(b);
+      short_.packed[b][t] = target;
+      short_.target[t][b] = target;
+    }
+    short_.packed[b][3] = static_cast<std::uint8_t>(targets.size());
+    short_.more[b] = static_cast<std::uint8_t>((targets.size() >= 2) | (targets.size() >= 3) << 1);
+  }
+}
+
+std::size_t ByteMap::ExtraBytes(std::span<const std::uint8_t> bytes) const {
+  std::size_t extra = 0;
+  for (const std::uint8_t b : bytes) extra += start_[b + 1] - start_[b] - 1;
+  return extra;
+}
+
+// Runs of markers cost by their number, the other ways by the bytes: by the
+// extra bytes that `of` input bytes gave, the cheapest way.
+ByteMap::Path ByteMap::ChoosePath(std::size_t extra, std::size_t of) const {
+  if (hasShort_ && (kernel_->shortFromOneIn == 0 || extra * kernel_->shortFromOneIn > of)) {
+    return Path::kShort;
+  }
+  return sameLength_ == 2 && extra * kPairsFromOneIn > of ? Path::kPairs : Path::kMarkers;
+}
+
 ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out,
                                   std::uint8_t stop) const {
   const MapKernel& kernel = *kernel_;
@@ -75,23 +107,32 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
   alignas(32) std::uint8_t mapped[kPiece + 64];  // the expansion reads 64 bytes past a piece
   alignas(32) std::uint8_t first[kPiece], second[kPiece];
   const Expansion expansion{targets_.data(), start_.data(), slots_.data(), marker_, sameLength_};
-  bool inPairs = false;
+  // The first piece's way is chosen on its first bytes, the next ones' on the
+  // piece before.
+  const std::size_t sample = std::min<std::size_t>(1024, input.size());
+  Path path = ChoosePath(ExtraBytes(input.first(sample)), sample);
   Mapped done{0, 0};
   while (done.read < input.size()) {
     const std::size_t length = std::min(kPiece, input.size() - done.read);
     const std::uint8_t* piece = input.data() + done.read;
-    const std::size_t until = kernel.mapUntil(plan_, piece, mapped, length, stop);
-    std::size_t written;
-    if (inPairs) {
-      kernel.map(firstTargets_, piece, first, until);
-      kernel.map(secondTargets_, piece, second, until);
-      written = kernel.expandPairs(marker_, mapped, first, second, until, out + done.written);
+    std::uint8_t* const image = out + done.written;
+    std::size_t until = 0;
+    std::size_t written = 0;
+    if (path == Path::kShort) {
+      const Expanded expanded = kernel.expandShort(short_, piece, length, stop, image);
+      until = expanded.read;
+      written = expanded.written;
     } else {
-      written = kernel.expand(expansion, mapped, piece, until, out + done.written);
+      until = kernel.mapUntil(plan_, piece, mapped, length, stop);
+      if (path == Path::kPairs) {
+        kernel.map(firstTargets_, piece, first, until);
+        kernel.map(secondTargets_, piece, second, until);
+        written = kernel.expandPairs(marker_, mapped, first, second, until, image);
+      } else {
+        written = kernel.expand(expansion, mapped, piece, until, image);
+      }
     }
-    // Runs of markers cost by their number, pairs by the bytes: by the share
-    // of markers in this piece, the next takes the cheaper way.
-    inPairs = sameLength_ == 2 && (written - until) * kPairsFromOneIn > until;
+    path = ChoosePath(written - until, until);
     done.written += written;
     done.read += until;
     if (until < length) break;

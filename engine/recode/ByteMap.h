@@ -41,6 +41,11 @@ class ByteMap {
   using Counts = std::array<std::uint32_t, 256>;
   // Marks the expanding bytes in `lut` and plans their expansion.
   void PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& lut);
+  void PlanShortExpansion();
+  enum class Path { kMarkers, kPairs, kShort };  // how expanding bytes are expanded
+  Path ChoosePath(std::size_t extra, std::size_t of) const;
+  // The bytes that `bytes` give beyond one each.
+  std::size_t ExtraBytes(std::span<const std::uint8_t> bytes) const;
 
   const MapKernel* kernel_;
   std::array<std::uint32_t, 257> start_{};
@@ -59,6 +64,10 @@ class ByteMap {
   MapPlan firstTargets_, secondTargets_;
   static constexpr std::size_t kPairsFromOneIn = 64;
   std::array<std::uint8_t[Expansion::kSlot], 256> slots_{};
+  // Where no byte has more than three targets: the path whose cost does not
+  // depend on their share, taken where the kernel says it pays.
+  bool hasShort_ = false;
+  ShortExpansion short_{};
 };
 
 }  // namespace sorvel

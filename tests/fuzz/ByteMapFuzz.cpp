@@ -1,14 +1,18 @@
 // The byte map and the run's byte rule against the definition: for every
 // byte, every entry of the table in order. The first input byte gives the
 // number of pairs that follow; the rest is the text, fed in uneven blocks,
-// and once more, made long, in one block.
+// and once more, made long, in one block, and through the byte map of each
+// kernel.
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "StringSink.h"
 #include "TableBuilder.h"
+#include "kernels/MapKernel.h"
+#include "recode/ByteMap.h"
 #include "recode/StreamMapper.h"
+#include "table/TableTextReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -48,5 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sorvel::StreamMapper whole(*table);
   whole.FeedTo({reinterpret_cast<const std::uint8_t*>(longText.data()), longText.size()}, sink);
   if (sink.text != expected) std::abort();
+
+  // The same through the byte map of every kernel this processor runs.
+  const std::span<const std::uint8_t> input(reinterpret_cast<const std::uint8_t*>(longText.data()),
+                                            longText.size());
+  for (const sorvel::MapKernel& kernel : sorvel::AllMapKernels()) {
+    if (!kernel.supported()) continue;
+    const sorvel::ByteMap map(*table, kernel);
+    std::vector<std::uint8_t> out(map.OutputBound(input.size()));
+    const sorvel::ByteMap::Mapped done = map.MapUntil(input, out.data(), sorvel::kEndOfContent);
+    if (std::string(out.begin(), out.begin() + done.written) != expected) std::abort();
+  }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -143,6 +145,94 @@ TEST_P(ExpandPairsKernels, PutsBothTargetsWhereTheMarkersAre) {
     check(marks, "share " + std::to_string(perMille) + " per mille");
   }
 }
+
+// One to `most` targets a byte, the targets random, stop bytes anywhere: each
+// byte's targets in order up to the first stop byte, nothing past the room.
+class ExpandShortKernels : public testing::TestWithParam<std::tuple<MapKernel, std::uint32_t>> {
+ protected:
+  void SetUp() override {
+    if (!kernel().supported()) GTEST_SKIP() << kernel().name << " is not on this processor";
+    std::mt19937 random(most());
+    for (int b = 0; b < 256; ++b) {
+      // Every length in each half, so both halves of the lookups are tried.
+      const std::uint32_t length = b % 7 == 0 ? most() : 1 + random() % most();
+      targets_[b].resize(length);
+      for (auto& t : targets_[b]) t = static_cast<std::uint8_t>(random());
+      for (std::uint32_t t = 0; t < 3; ++t) {
+        const std::uint8_t target = t < length ? targets_[b][t] : static_cast<std::uint8_t>(b);
+        expansion_.packed[b][t] = target;
+        expansion_.target[t][b] = target;
+      }
+      expansion_.packed[b][3] = static_cast<std::uint8_t>(length);
+      expansion_.more[b] = static_cast<std::uint8_t>((length >= 2) | (length >= 3) << 1);
+    }
+    expansion_.most = most();
+  }
+  const MapKernel& kernel() const { return std::get<0>(GetParam()); }
+  std::uint32_t most() const { return std::get<1>(GetParam()); }
+
+  void Check(const std::vector<std::uint8_t>& in, std::uint8_t stop, const std::string& what) {
+    std::vector<std::uint8_t> expected;
+    std::size_t read = 0;
+    for (; read < in.size() && in[read] != stop; ++read) {
+      expected.insert(expected.end(), targets_[in[read]].begin(), targets_[in[read]].end());
+    }
+    std::vector<std::uint8_t> out(3 * in.size() + kExpandSlack + 64, 0xAA);
+    const Expanded done = kernel().expandShort(expansion_, in.data(), in.size(), stop, out.data());
+    ASSERT_EQ(done.read, read) << what;
+    ASSERT_EQ(done.written, expected.size()) << what;
+    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << what;
+    ASSERT_TRUE(std::all_of(out.end() - 64, out.end(), [](auto b) { return b == 0xAA; }))
+        << "wrote past the room: " << what;
+  }
+
+  std::array<std::vector<std::uint8_t>, 256> targets_;
+  ShortExpansion expansion_{};
+};
+
+TEST_P(ExpandShortKernels, EveryLengthAndAStopAtEveryPlace) {
+  std::mt19937 random(4);
+  for (std::size_t n = 0; n <= 200; ++n) {
+    std::vector<std::uint8_t> in(n);
+    for (auto& b : in) b = static_cast<std::uint8_t>(random() % 255 + 1);  // no 0
+    Check(in, 0, "length " + std::to_string(n));
+  }
+  for (std::size_t n : {1u, 63u, 64u, 65u, 130u}) {
+    std::vector<std::uint8_t> in(n);
+    for (auto& b : in) b = static_cast<std::uint8_t>(random() % 255 + 1);
+    for (std::size_t at = 0; at < n; ++at) {
+      std::vector<std::uint8_t> withStop = in;
+      withStop[at] = 0;
+      if (at + 1 < n) withStop[n - 1] = 0;  // a later one changes nothing
+      Check(withStop, 0, "stop at " + std::to_string(at) + " of " + std::to_string(n));
+    }
+  }
+}
+
+TEST_P(ExpandShortKernels, EveryByteValueAndTextsOfOneLength) {
+  std::vector<std::uint8_t> every(256 * 3);
+  std::iota(every.begin(), every.end(), 0);  // wraps: all values three times, every phase
+  Check(every, 26, "every byte value, stop 26");
+  std::vector<std::uint8_t> shortest, longest;
+  for (int b = 0; b < 256; ++b) {
+    if (b != 26 && targets_[b].size() == 1) shortest.push_back(static_cast<std::uint8_t>(b));
+    if (b != 26 && targets_[b].size() == most()) longest.push_back(static_cast<std::uint8_t>(b));
+  }
+  for (const auto* bytes : {&shortest, &longest}) {
+    std::vector<std::uint8_t> in(5000);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = (*bytes)[(i * 7) % bytes->size()];
+    Check(in, 26, bytes == &shortest ? "only one target each" : "only the most targets");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, ExpandShortKernels,
+    testing::Combine(testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),
+                     testing::Values(2u, 3u)),
+    [](const testing::TestParamInfo<std::tuple<MapKernel, std::uint32_t>>& info) {
+      return std::string(std::get<0>(info.param).name) + "_UpTo" +
+             std::to_string(std::get<1>(info.param));
+    });
 
 INSTANTIATE_TEST_SUITE_P(All, ExpandPairsKernels,
                          testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),

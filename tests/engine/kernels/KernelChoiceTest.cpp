@@ -15,9 +15,12 @@ bool Lacks() { return false; }
 
 // A processor that runs the first two kernels and not the third.
 constexpr MapKernel kKernels[] = {
-    {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar, Runs},
-    {"wide", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar, Runs},
-    {"wider", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar, Lacks},
+    {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar,
+     ExpandShortScalar, 0, Runs},
+    {"wide", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar, ExpandShortScalar,
+     0, Runs},
+    {"wider", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar,
+     ExpandShortScalar, 0, Lacks},
 };
 
 struct ChoiceCase {

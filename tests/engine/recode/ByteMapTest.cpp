@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "StringSink.h"
 #include "TableBuilder.h"
@@ -118,6 +119,62 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpandingCase{"EndAfterManyPairs", 86, 2, 65536},
                     ExpandingCase{"EndLast", 23, 2, 69999}),
     [](const testing::TestParamInfo<ExpandingCase>& info) { return info.param.name; });
+
+// Every kernel through the byte map itself, on a text whose share of
+// expanding bytes changes from one 16 KiB piece to the next, so that each way
+// of expanding follows each other; a byte 26 in a piece of each, or none.
+struct PathCase {
+  const char* name;
+  std::vector<int> targets;  // of bytes 0x80, 0x81, ...: their number, taken in turn
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class ExpandingPaths : public testing::TestWithParam<PathCase> {};
+
+TEST_P(ExpandingPaths, EveryKernelGivesWhatTheWholeTableScanGives) {
+  Pairs pairs;
+  std::vector<bool> expands(256, false);
+  for (int b = 0x80; b < 0x100; ++b) {
+    const int count = GetParam().targets[(b - 0x80) % GetParam().targets.size()];
+    for (int j = 0; j < count; ++j) pairs.emplace_back(b, (b * 7 + j * 13) % 256);
+    expands[b] = count > 1;
+  }
+  auto table = std::make_unique<SubstitutionTable>();
+  FillTable(*table, pairs);
+  std::vector<unsigned char> expanding, single;
+  for (int b = 0; b < 256; ++b) (expands[b] ? expanding : single).push_back(b == 26 ? 'q' : b);
+  std::mt19937 random(17);
+  std::string text;
+  for (int perMille : {0, 500, 3, 1000, 20, 0, 90}) {
+    for (int i = 0; i < 16384; ++i) {
+      const auto& from = static_cast<int>(random() % 1000) < perMille ? expanding : single;
+      text += static_cast<char>(from[random() % from.size()]);
+    }
+  }
+  for (std::size_t end : {std::string::npos, std::size_t{16384 + 999}, std::size_t{3 * 16384 + 5},
+                          std::size_t{4 * 16384}, std::size_t{5 * 16384 - 1}, text.size() - 1}) {
+    std::string input = text;
+    if (end != std::string::npos) input[end] = '\x1a';
+    const std::string expected = ScanWholeTable(*table, input);
+    for (const MapKernel& kernel : AllMapKernels()) {
+      if (!kernel.supported()) continue;
+      const ByteMap map(*table, kernel);
+      std::vector<std::uint8_t> out(map.OutputBound(input.size()));
+      const ByteMap::Mapped done = map.MapUntil(
+          {reinterpret_cast<const std::uint8_t*>(input.data()), input.size()}, out.data(), 26);
+      EXPECT_EQ(done.read, std::min(end, input.size())) << kernel.name << ", end at " << end;
+      ASSERT_EQ(std::string(out.begin(), out.begin() + done.written), expected)
+          << kernel.name << ", end at " << end;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ExpandingPaths,
+    testing::Values(PathCase{"TwoTargetsEach", {1, 2}}, PathCase{"OneToThree", {2, 1, 3, 2}},
+                    PathCase{"ThreeTargetsEach", {3, 1}}, PathCase{"UpToFour", {2, 4, 1, 3}}),
+    [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 // A conversion over several read blocks (1 MiB) and output blocks, 1:1 and
 // expanding, with the byte 26 in the third block, whose offset it reports.
