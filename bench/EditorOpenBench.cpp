@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening texts into the real main window's editor (offscreen), a run on them,
 // and how soon the window answers a key afterwards: one line without a break
 // beside the same bytes in 80-byte lines. bench/long_lines.sh runs it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guards the paths of tables that expand bytes, through ByteMap as a run
 // takes them: KOI8-R to UTF-8 on Russian text (every letter two bytes, the
 // box-drawing bytes three), and a table that gives two bytes for each capital

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # sorvel-recode beside a plain copy, on KOI8-R Russian prose in the page cache,
 # once for each kernel this processor runs (SORVEL_KERNEL): to /dev/null
 # against cat, to a file and to a new file against dd bs=1M (which reads and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How often `sorvel-recode --guess` and `--auto` are right, beside uchardet,
 enca, chardet and charset-normalizer, on text the model never saw.
 

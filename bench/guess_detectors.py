@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The other detectors that bench/guess_accuracy.py compares with, each run on
 many sample files at once: uchardet, enca, and Debian's python3-chardet and
 python3-charset-normalizer (run by the system's Python, where apt puts them).

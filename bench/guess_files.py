@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """--auto on whole files of 64 KiB to 64 MiB, for bench/guess_accuracy.py:
 held-out text from a random place on (repeated where the corpus is shorter),
 in lines, in each set that holds its letters, with and without --depth 2."""

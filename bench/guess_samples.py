@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Texts and samples for bench/guess_accuracy.py.
 
 Held-out corpora (none of them is in the model's training texts, see

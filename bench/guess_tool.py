@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs sorvel-recode --guess and --auto on many samples at once, for
 bench/guess_accuracy.py, and applies the ready-made tables itself, so that a
 guess is judged by what its first candidate makes of the sample (whatever

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Guards the cost of flushing an in-place conversion to the disk: sorvel-recode
 # -o FILE FILE (fsync of the new file and of its folder) beside the same
 # conversion into another existing file (no fsync): the ratio of interleaved

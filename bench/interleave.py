@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times shell commands in interleaved rounds (each round runs every command
 once, in a rotating order) and prints each measured command's ratio to each
 of the others per round: median and min-max. Ratios of neighbouring runs stand

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editor on long lines and large texts, in the real main window (offscreen):
 # runs build/bin/editor_open_bench interleaved and prints the medians and the
 # ratios its goals are stated in.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Guards the cost of the named, synced copy that stands for a file while it is
 # rewritten in place: the same in-place conversion (OUTPUT has a second hard
 # link) by two builds of sorvel-recode, the ratio of interleaved runs, median

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the real sorvel under Xvfb, from the start of the process to its
 # main window shown, with a table of 65536 entries beside the example table:
 # interleaved runs, medians, and their ratio.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two .deb files CPack makes from the install components. scripts/build_debs.sh
 # builds them with Debian's build flags.
 set(CPACK_GENERATOR DEB)

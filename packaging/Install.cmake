@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` and the two .deb files put where: the component
 # `recode` is the package sorvel-recode (the tool and its tables, no Qt), the
 # component `window` the package sorvel (the window program, which reads the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on the staged files before it packs them: strips the
 # executables as dh_strip does.
 file(GLOB staged_programs ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/usr/bin/*

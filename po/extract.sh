@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the template of sorvel-recode's messages to TEMPLATE (a .pot file).
 # After a message changes: po/extract.sh /tmp/sorvel-recode.pot &&
 #   msgmerge --update po/ru.po /tmp/sorvel-recode.pot, then translate what is new.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the two .deb files, sorvel-recode and sorvel, with Debian's build
 # flags (all hardening on) in a build folder of their own, without the tests
 # and benchmarks.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the engine, sorvel-recode and their tests for arm64 with Debian's
 # cross compiler (tests/cross) and runs the tests under qemu-user, the kernel
 # tests on each kernel arm64 has. Where a tool is missing it says so and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the engine's include graph between its folders and checks it.
 
 Each arrow is "folder -> folder it includes from", with the number of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Names every source file of the work tree that does not open with the
 # licence line: "// SPDX-License-Identifier: GPL-3.0-or-later" in C++ files,
 # "# SPDX-License-Identifier: GPL-3.0-or-later" in scripts and CMake files

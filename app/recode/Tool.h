@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // sorvel-recode [-t TABLE] [-o OUTPUT] [INPUT...]: the window program's table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "guess/AutoChoice.h"
 
 #include "guess/Utf8Text.h"

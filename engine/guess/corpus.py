@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The texts the guessing model learns from and is measured on.
 
 Russian: the sayings of the fortunes-ru package, one text per saying, and the

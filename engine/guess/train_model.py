@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Trains the character model that scores a text as Russian or Ukrainian.
 
 Usage: train_model.py [OUTPUT]   (default: cyrillic.model beside this script)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the ready-made tables of this folder from the system's iconv, into
 the folder given (python3 generate.py examples/tables) and nowhere else.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the menu icons from the window icon ui/art/sorvel.xpm (32 pixels),
 # each of its pixels a square of pixels, with no time stamp in the file.
 # Needs ImageMagick's convert. Run from any folder.

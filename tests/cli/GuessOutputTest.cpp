@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What --guess prints and what --auto names: names that -t takes back, the
 // preview, the terminal's character set, the tables into UTF-8.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both programs refuse a SORVEL_KERNEL they cannot honour before anything
 // else: status 2, one line on standard error, no file touched, no display.
 #include <gtest/gtest.h>

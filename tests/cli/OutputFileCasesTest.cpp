@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's output file, written as an ordinary user and as root: what the
 // user sees, and what becomes of the old file, its owner, group, mode and
 // links; nothing left behind, also when a signal ends a long write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests of the tool's output file share: starting the tool as an
 // ordinary user or as root, with its standard streams one folder up.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's output file beyond the table of cases: links planted in shared
 // folders, pipes, flushes, locks, signals during a long write, and the window
 // program with its standard descriptors closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Root writes a file in a folder that another user may swap for a link: the
 // swap comes at the worst moment (the tool is stopped right after it opened
 // the target, held there by strace), and root's own files elsewhere stay as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --check-table: what it finds in a table, one finding a line.
 #include <gtest/gtest.h>
 

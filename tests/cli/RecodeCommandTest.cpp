@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs that convert: standard streams, files, several inputs, the tables.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the tool refuses: a missing or unusable file, and wrong usage.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reports that are no conversion: help, version, the installed tables.
 #include <gtest/gtest.h>
 

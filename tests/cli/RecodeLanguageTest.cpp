@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's language and terminal: Russian messages where the locale is
 // Russian, and --show-table readable on a terminal.
 #include <gtest/gtest.h>

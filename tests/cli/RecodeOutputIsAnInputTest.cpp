@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An output that is also an input: through standard output, through -o, and in place.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A conversion larger than every buffer, against the mapping by its definition.
 #include <gtest/gtest.h>
 

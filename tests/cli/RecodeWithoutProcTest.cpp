@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without /proc (some containers and chroots) the executable cannot be found:
 // the tool uses the folders the build was configured with. Each run is made
 // in a mount namespace of its own, /proc covered by an empty tmpfs, and there

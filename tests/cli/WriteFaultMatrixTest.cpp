@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every system call of the writing path fails, or the process is killed there,
 // at each of its first calls: whatever happens, one complete version of the
 // output, old or new, is on the disk under a name the user can find, and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds for 64-bit Arm with Debian's cross compiler (g++-aarch64-linux-gnu,
 # libc6-dev-arm64-cross) and runs what it built under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)

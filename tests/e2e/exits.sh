@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each exit command ends the process with code 0, unsaved text or not.
 source "$(dirname "$0")/lib.sh"
 printf '1\r\nab\r\n' > "$WORK/tab.txt"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The keyboard under openbox: Tab leaves the editor and types no tab, Alt
 # chords that match no accelerator type nothing (in the editor and in the
 # output name), Enter and keypad Enter press the focused button.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for driving the real sorvel under Xvfb with xdotool.
 # Each test sources this with the executable as $1; it gets its own X server
 # and folder, both gone when the test ends.

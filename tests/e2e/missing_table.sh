@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Started without "tab.txt": the error box comes before the main window, and
 # the program then works with an empty table.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens a KOI8-R file through the dialog and runs: the output holds the
 # Windows-1251 bytes that iconv gives for it.
 source "$(dirname "$0")/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `sorvel FILE` opens FILE into the editor as the Open command does, its full
 # path in the "Открыть файл:" field; a file that cannot be read is reported in
 # the error box and the window goes on.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The windows' outer geometry: without a window manager the windows
 # themselves, under openbox their frames, are at the designed place and size.
 source "$(dirname "$0")/lib.sh"

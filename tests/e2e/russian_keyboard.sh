@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The keyboard with two layouts (setxkbmap -layout us,ru), keys pressed by
 # their codes as a keyboard presses them. With the Russian layout: Ctrl+Z and
 # Ctrl+Y undo and redo; Alt+Р presses «&Редактировать» (not "&Help", the

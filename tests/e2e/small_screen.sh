@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # At twice the scale on a 1280x1024 screen the main window (808x575 by design)
 # is too large: its frame keeps to the screen, title bar and status bar on it.
 source "$(dirname "$0")/lib.sh"

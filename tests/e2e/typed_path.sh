@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The open dialog takes a full path typed into its name field at 20 ms a key,
 # then Enter: also when it opens again with the name it remembers, from the
 # tool button and from the label, the mouse left where it clicked.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Presses keys as a keyboard does, by their key codes, through XTest, and
 locks the keyboard group (the layout) as a layout switch does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte map and the run's byte rule against the definition: for every
 // byte, every entry of the table in order. The first input byte gives the
 // number of pairs that follow; the rest is the text, fed in uneven blocks,

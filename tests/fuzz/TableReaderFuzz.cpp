@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "tab.txt" reader on any bytes: stays inside its arrays (the sanitizers
 // watch), ends, and leaves a table and display text that agree.
 #include <cstdlib>

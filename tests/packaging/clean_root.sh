@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A clean root for installing .deb files with no network: it holds only the
 # packages that the .deb files' Depends and Pre-Depends call for, recursively,
 # copied from this machine's installed packages with their dpkg records, so

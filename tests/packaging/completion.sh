@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bash completion of sorvel-recode offers its options, the installed
 # tables by name after -t, --table=, --reverse and within -tNAME (and after a
 # comma, the next table of a chain), --depth's values, and only files after --.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two packages as scripts/build_debs.sh makes them: sorvel-recode holds
 # the tool and its tables and needs no Qt, sorvel the window program and
 # needs sorvel-recode; both are hardened and stripped, lintian shows no tag

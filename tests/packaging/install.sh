@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install puts the programs, the menu entry, icons, tables, manual
 # pages, completion, metadata and documents in place; the installed tool finds
 # the installed tables by name. (debs.sh checks the packages.)

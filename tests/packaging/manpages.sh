@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages format without a warning, have a NAME section that the
 # manual indexer reads, sorvel.1 keeps its Russian labels readable on a
 # terminal without Cyrillic, and each page of sorvel-recode (English and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The AppStream metadata and the menu entry validate, pedantic notes
 # included, and the metadata launches that entry under its own ID.
 # Usage: metainfo.sh PACKAGING_FOLDER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window program installed in the clean root ROOT (see clean_root.sh),
 # started there under Xvfb in a folder with an installed table as tab.txt:
 # its main window shows with no error box, its run writes the output file,

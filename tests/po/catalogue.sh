@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Russian catalogue holds every message that sorvel-recode marks, each one
 # translated and none fuzzy, and msgfmt checks its formats against the English.
 # Usage: catalogue.sh SOURCE_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kernel_gate COMMAND [ARG...]: runs the command, unless SORVEL_KERNEL names
 // a kernel this processor lacks; then it says so and exits kSkippedStatus.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ToolRunner.h"
 
 #include <sys/resource.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each ready-made table converts a sample as iconv does, and its reverse gives
 # the original bytes back; the two tables of a pair undo each other on every
 # byte; each table into UTF-8 writes every byte as iconv does; the committed

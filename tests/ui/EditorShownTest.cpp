@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor shows of its pieces: its visual lines (the lines of each
 // block's QTextLayout), where each of them ends, and the continuation mark
 // drawn at a piece end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run on a 1280x1024 screen at twice the scale: 640x512 to the windows.
 #include <QLabel>
 #include <QScreen>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's artwork as 16-colour XPM files (run from this folder)."""
 
 PALETTE = {  # the 16 colours of the classic desktop palette

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Targets whose folder, file system or access list asks more of a write than
 // an ordinary file does.
 #include <fcntl.h>
