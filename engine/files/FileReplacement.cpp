@@ -61,12 +61,6 @@ bool IsPipeSocketOrBlockDevice(mode_t mode) { return IsPipe(mode) || S_ISBLK(mod
 
 [[noreturn]] void RefuseTarget() { throw IoError(kIoInvalidFilename); }
 
-struct stat StatOf(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) ThrowErrno(errno);
-  return st;
-}
-
 void SyncOrThrow(int fd) {
   if (SyncToDisk(fd) != 0) ThrowErrno(errno);
 }
@@ -111,18 +105,12 @@ void Lock(int fd, bool mayWait) {
   }
 }
 
-std::string FolderPathOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 FileReplacement::FileReplacement(const std::string& target, WriteRules rules)
     : target_(target),
       rules_(rules),
-      folderPath_(FolderPathOf(target)),
+      folderPath_(FolderOf(target)),
       folder_(OpenFolderOf(target)),
       name_(BaseNameOf(target)) {
   TargetFacts facts = OpenTarget();

@@ -10,6 +10,7 @@
 
 #include "files/DiskSync.h"
 #include "files/RoomReservation.h"
+#include "io/Descriptor.h"
 #include "io/Failure.h"
 #include "io/PageBuffer.h"
 
@@ -17,12 +18,6 @@ namespace sorvel {
 namespace {
 
 constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
-
-off_t SizeOf(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) ThrowErrno(errno);
-  return st.st_size;
-}
 
 // Copies bytes [begin, end) of `from` to the same place in `to`.
 void CopyRange(int from, int to, off_t begin, off_t end) {
@@ -54,8 +49,8 @@ void Reserve(int to, off_t size) {
 }  // namespace
 
 void Rewrite(int from, int to, bool& oldChanged) {
-  const off_t size = SizeOf(from);
-  const off_t oldSize = SizeOf(to);
+  const off_t size = StatOf(from).st_size;
+  const off_t oldSize = StatOf(to).st_size;
   try {
     Reserve(to, size);
     if (size > oldSize) CopyRange(from, to, oldSize, size);

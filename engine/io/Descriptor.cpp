@@ -40,11 +40,20 @@ UniqueFd OpenFile(const std::string& path, int flags, mode_t mode) {
   return UniqueFd(fd);
 }
 
-UniqueFd OpenFolderOf(const std::string& path) {
+std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  return OpenFile(folder, O_PATH | O_DIRECTORY);
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+UniqueFd OpenFolderOf(const std::string& path) {
+  return OpenFile(FolderOf(path), O_PATH | O_DIRECTORY);
+}
+
+struct stat StatOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) ThrowErrno(errno);
+  return st;
 }
 
 std::string BaseNameOf(const std::string& path) {

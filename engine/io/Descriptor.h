@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -32,8 +33,11 @@ class UniqueFd {
 
 // Each of these throws IoError with the system's reason.
 UniqueFd OpenFile(const std::string& path, int flags, mode_t mode = 0666);
-// The folder that holds `path`, opened for use with the *at() calls.
+// The folder that holds `path` ("." for a bare name), and that folder opened
+// for use with the *at() calls.
+std::string FolderOf(const std::string& path);
 UniqueFd OpenFolderOf(const std::string& path);
+struct stat StatOf(int fd);
 std::size_t ReadSome(int fd, std::span<std::uint8_t> dst);
 void WriteAll(int fd, std::span<const std::uint8_t> bytes);
 void ClearNonBlocking(int fd);

@@ -27,7 +27,9 @@ class MappingSink : public ByteSink {
 
 std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
                                      std::span<const SubstitutionTable* const> chain) {
-  const auto none = std::make_unique<SubstitutionTable>();
+  // An empty chain copies: one table without entries.
+  std::unique_ptr<SubstitutionTable> none;
+  if (chain.empty()) none = std::make_unique<SubstitutionTable>();
   const SubstitutionTable& first = chain.empty() ? *none : *chain.front();
   std::vector<std::unique_ptr<MappingSink>> later;
   ByteSink* sink = &output;
