@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "io/PageBuffer.h"
+#include "recode/ReadAhead.h"
 #include "recode/StreamMapper.h"
 
 namespace sorvel {
@@ -25,7 +26,8 @@ class MappingSink : public ByteSink {
 }  // namespace
 
 std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
-                                     std::span<const SubstitutionTable* const> chain) {
+                                     std::span<const SubstitutionTable* const> chain,
+                                     ReadAheadUse readAhead) {
   const auto none = std::make_unique<SubstitutionTable>();
   const SubstitutionTable& first = chain.empty() ? *none : *chain.front();
   std::vector<std::unique_ptr<MappingSink>> later;
@@ -35,12 +37,24 @@ std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
     sink = later.back().get();
   }
   StreamMapper mapper(first);
-  PageBuffer buffer(kReadBlock);
-  const std::span<std::uint8_t> block = buffer.span();
-  while (!mapper.ended()) {
-    const std::size_t n = input.Read(block);
-    if (n == 0) break;
-    mapper.Feed(block.first(n), *sink);
+  const bool ahead =
+      readAhead == ReadAheadUse::kAlways ||
+      (readAhead == ReadAheadUse::kAboveSize && input.ReadAheadAllowance() >= kReadAheadFrom);
+  if (ahead) {
+    ReadAhead blocks(input, kReadBlock);
+    while (!mapper.ended()) {
+      const std::span<std::uint8_t> block = blocks.Next();
+      if (block.empty()) break;
+      mapper.Feed(block, *sink);
+    }
+  } else {
+    PageBuffer buffer(kReadBlock);
+    const std::span<std::uint8_t> block = buffer.span();
+    while (!mapper.ended()) {
+      const std::size_t n = input.Read(block);
+      if (n == 0) break;
+      mapper.Feed(block.first(n), *sink);
+    }
   }
   if (!mapper.ended()) return std::nullopt;
   return mapper.taken();
