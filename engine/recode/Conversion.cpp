@@ -1,6 +1,7 @@
 #include "recode/Conversion.h"
 
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "io/PageBuffer.h"
@@ -40,10 +41,15 @@ std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
   const bool ahead =
       readAhead == ReadAheadUse::kAlways ||
       (readAhead == ReadAheadUse::kAboveSize && input.ReadAheadAllowance() >= kReadAheadFrom);
-  if (ahead) {
-    ReadAhead blocks(input, kReadBlock);
+  std::unique_ptr<ReadAhead> blocks;
+  try {
+    if (ahead) blocks = std::make_unique<ReadAhead>(input, kReadBlock);
+  } catch (const std::system_error&) {
+    // No thread to be had (a limit on processes): the blocks are read in turn.
+  }
+  if (blocks) {
     while (!mapper.ended()) {
-      const std::span<std::uint8_t> block = blocks.Next();
+      const std::span<std::uint8_t> block = blocks->Next();
       if (block.empty()) break;
       mapper.Feed(block, *sink);
     }

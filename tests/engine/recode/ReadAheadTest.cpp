@@ -2,12 +2,16 @@
 // byte 26, and a read's failure where it happens, as reading in turn.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
 #include <random>
+#include <system_error>
+#include <thread>
 
+#include "Privileges.h"
 #include "StringSink.h"
 #include "TableBuilder.h"
 #include "TempDir.h"
@@ -135,6 +139,30 @@ TEST(ReadAhead, ReadsOneBlockAheadAndStopsWithTheCaller) {
     EXPECT_FALSE(blocks.Next().empty());
   }
   EXPECT_LE(source.reads(), 2u);
+}
+
+// Where no thread can be started (a user at the limit of its processes), the
+// conversion reads in turn and gives the same output.
+TEST(ReadAhead, WithoutAThreadTheConversionReadsInTurn) {
+  const std::string text(3 << 20, 'a');
+  auto table = std::make_unique<SubstitutionTable>();
+  FillTable(*table, {{'a', 'b'}});
+  const SubstitutionTable* chain[] = {table.get()};
+  const std::string result = AsUser(kNobody, kNogroup, [&]() -> std::string {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) return "setrlimit failed";
+    try {
+      std::thread probe([] {});
+      probe.join();
+      return "a thread started under RLIMIT_NPROC 0";
+    } catch (const std::system_error&) {
+    }
+    MemorySource source({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    StringSink sink;
+    Convert(source, sink, chain, ReadAheadUse::kAlways);
+    return sink.text == std::string(text.size(), 'b') ? "same" : "different output";
+  });
+  EXPECT_EQ(result, "same");
 }
 
 // Only a regular file lets its rest be read ahead; a pipe never does.
