@@ -49,13 +49,21 @@ std::size_t ExpandPairsAvx2(std::uint8_t marker, const std::uint8_t* mapped,
 
 // Where every byte gives one to three bytes: each byte's targets side by side
 // with their number, and as tables of each byte's first, second and third
-// target with its number (the byte itself where it has no such target).
+// target. Where a byte has no second (third) target, the table holds
+// absent[1] (absent[2]): a value that no byte has as its second (third)
+// target, so that the value tells. Only where every byte has that target can
+// no value be left: absent is then -1.
 struct ShortExpansion {
   std::uint8_t packed[256][4];  // byte b's targets, then their number
   alignas(64) std::uint8_t target[3][256];
-  alignas(64) std::uint8_t more[256];  // bit 0: byte b has a second target; bit 1: a third
-  std::uint32_t most;                  // 2 or 3: the most targets of one byte
+  std::int32_t absent[3];  // [0] unused
+  std::uint32_t most;      // 2 or 3: the most targets of one byte
 };
+
+// Fills `expansion` from every byte's targets: byte b's are
+// targets[start[b], start[b + 1]), one to three of them, some byte's two or more.
+void FillShortExpansion(const std::uint8_t* targets, const std::uint32_t* start,
+                        ShortExpansion& expansion);
 
 struct Expanded {
   std::size_t read;     // input bytes before the stop byte, or all of them

@@ -60,8 +60,18 @@ SORVEL_VBMI2 inline __m512i Look(const Quarters& t, __m512i x, __mmask64 upper) 
 
 struct Tables {
   Quarters target[3];
-  Quarters more;
+  __m512i absent[3];   // the value that stands for a missing target
+  __mmask64 every[3];  // all ones where every byte has the target: no value stands for it
 };
+
+// The bytes of `valid` that have the targets `plane` holds, looked up in the
+// table of target t.
+SORVEL_VBMI2 inline std::uint64_t Having(const Tables& tables, int t, __m512i plane,
+                                         std::uint64_t valid) {
+  const __mmask64 has =
+      _kor_mask64(_mm512_cmpneq_epi8_mask(plane, tables.absent[t]), tables.every[t]);
+  return _cvtmask64_u64(has) & valid;
+}
 
 // The targets of the bytes of x that `valid` names (all of them with kAll),
 // stored at p; returns the end of what was written.
@@ -72,13 +82,11 @@ SORVEL_VBMI2 inline std::uint8_t* Step(const Tables& tables, __m512i x, std::uin
   const __mmask64 upper = _mm512_movepi8_mask(x);
   const __m512i first = Look(tables.target[0], x, upper);
   const __m512i second = Look(tables.target[1], x, upper);
-  const __m512i more = Look(tables.more, x, upper);
-  std::uint64_t has[3] = {valid, 0, 0};
-  has[1] = _cvtmask64_u64(_mm512_test_epi8_mask(more, _mm512_set1_epi8(1))) & valid;
+  std::uint64_t has[3] = {valid, Having(tables, 1, second, valid), 0};
   __m512i third = first;
   if constexpr (kMost == 3) {
     third = Look(tables.target[2], x, upper);
-    has[2] = _cvtmask64_u64(_mm512_test_epi8_mask(more, _mm512_set1_epi8(2))) & valid;
+    has[2] = Having(tables, 2, third, valid);
   }
 #pragma GCC unroll 3
   for (int j = 0; j < kMost; ++j) {
@@ -101,9 +109,13 @@ SORVEL_VBMI2 inline std::uint8_t* Step(const Tables& tables, __m512i x, std::uin
 template <int kMost>
 SORVEL_VBMI2 Expanded Run(const ShortExpansion& expansion, const std::uint8_t* in, std::size_t n,
                           std::uint8_t stopByte, std::uint8_t* out) {
-  const Tables tables{
-      {Load(expansion.target[0]), Load(expansion.target[1]), Load(expansion.target[2])},
-      Load(expansion.more)};
+  Tables tables{
+      {Load(expansion.target[0]), Load(expansion.target[1]), Load(expansion.target[2])}, {}, {}};
+  for (int t = 1; t < 3; ++t) {
+    const int absent = expansion.absent[t];
+    tables.absent[t] = _mm512_set1_epi8(static_cast<char>(absent < 0 ? 0 : absent));
+    tables.every[t] = _cvtu64_mask64(absent < 0 ? ~std::uint64_t{0} : 0);
+  }
   const __m512i stop = _mm512_set1_epi8(static_cast<char>(stopByte));
   std::uint8_t* p = out;
   std::size_t i = 0;

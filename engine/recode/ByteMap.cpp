@@ -67,18 +67,7 @@ void ByteMap::PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& 
 
 void ByteMap::PlanShortExpansion() {
   hasShort_ = true;
-  short_.most = static_cast<std::uint32_t>(maxExpansion_);
-  for (int b = 0; b < 256; ++b) {
-    const auto targets = TargetsOf(static_cast<std::uint8_t>(b));
-    for (std::size_t t = 0; t < 3; ++t) {
-      // A byte's own value where it has no such target: the kernels skip its rows.
-      const std::uint8_t target = t < targets.size() ? targets[t] : static_cast<std::uint8_t>(b);
-      short_.packed[b][t] = target;
-      short_.target[t][b] = target;
-    }
-    short_.packed[b][3] = static_cast<std::uint8_t>(targets.size());
-    short_.more[b] = static_cast<std::uint8_t>((targets.size() >= 2) | (targets.size() >= 3) << 1);
-  }
+  FillShortExpansion(targets_.data(), start_.data(), short_);
 }
 
 std::size_t ByteMap::ExtraBytes(std::span<const std::uint8_t> bytes) const {

@@ -149,28 +149,32 @@ TEST_P(ExpandPairsKernels, PutsBothTargetsWhereTheMarkersAre) {
 
 // One to `most` targets a byte, the targets random, stop bytes anywhere: each
 // byte's targets in order up to the first stop byte, nothing past the room.
-class ExpandShortKernels : public testing::TestWithParam<std::tuple<MapKernel, std::uint32_t>> {
+class ExpandShortKernels
+    : public testing::TestWithParam<std::tuple<MapKernel, std::uint32_t, bool>> {
  protected:
   void SetUp() override {
     if (!kernel().supported()) GTEST_SKIP() << kernel().name << " is not on this processor";
     std::mt19937 random(most());
+    std::vector<std::uint8_t> flat;
+    std::array<std::uint32_t, 257> start{};
     for (int b = 0; b < 256; ++b) {
-      // Every length in each half, so both halves of the lookups are tried.
-      const std::uint32_t length = b % 7 == 0 ? most() : 1 + random() % most();
+      // Every length in each half, so both halves of the lookups are tried;
+      // with everyValue every byte has a second target, byte b's being b, so
+      // that no value is left to stand for a missing one.
+      const std::uint32_t fewest = everyValue() ? 2 : 1;
+      const std::uint32_t length = b % 7 == 0 ? most() : fewest + random() % (most() - fewest + 1);
       targets_[b].resize(length);
       for (auto& t : targets_[b]) t = static_cast<std::uint8_t>(random());
-      for (std::uint32_t t = 0; t < 3; ++t) {
-        const std::uint8_t target = t < length ? targets_[b][t] : static_cast<std::uint8_t>(b);
-        expansion_.packed[b][t] = target;
-        expansion_.target[t][b] = target;
-      }
-      expansion_.packed[b][3] = static_cast<std::uint8_t>(length);
-      expansion_.more[b] = static_cast<std::uint8_t>((length >= 2) | (length >= 3) << 1);
+      if (everyValue()) targets_[b][1] = static_cast<std::uint8_t>(b);
+      start[b] = static_cast<std::uint32_t>(flat.size());
+      flat.insert(flat.end(), targets_[b].begin(), targets_[b].end());
     }
-    expansion_.most = most();
+    start[256] = static_cast<std::uint32_t>(flat.size());
+    FillShortExpansion(flat.data(), start.data(), expansion_);
   }
   const MapKernel& kernel() const { return std::get<0>(GetParam()); }
   std::uint32_t most() const { return std::get<1>(GetParam()); }
+  bool everyValue() const { return std::get<2>(GetParam()); }
 
   void Check(const std::vector<std::uint8_t>& in, std::uint8_t stop, const std::string& what) {
     std::vector<std::uint8_t> expected;
@@ -220,19 +224,35 @@ TEST_P(ExpandShortKernels, EveryByteValueAndTextsOfOneLength) {
     if (b != 26 && targets_[b].size() == most()) longest.push_back(static_cast<std::uint8_t>(b));
   }
   for (const auto* bytes : {&shortest, &longest}) {
+    if (bytes->empty()) continue;  // with everyValue no byte has one target
     std::vector<std::uint8_t> in(5000);
     for (std::size_t i = 0; i < in.size(); ++i) in[i] = (*bytes)[(i * 7) % bytes->size()];
     Check(in, 26, bytes == &shortest ? "only one target each" : "only the most targets");
   }
 }
 
+TEST_P(ExpandShortKernels, AMissingTargetIsAValueNoByteHasThere) {
+  EXPECT_EQ(expansion_.absent[1] < 0, everyValue());
+  ASSERT_GE(expansion_.absent[2], 0);
+  for (int b = 0; b < 256; ++b) {
+    for (std::size_t t = 1; t < 3; ++t) {
+      if (t < targets_[b].size()) {
+        EXPECT_NE(targets_[b][t], expansion_.absent[t]) << "byte " << b << " target " << t;
+      } else {
+        EXPECT_EQ(expansion_.target[t][b], expansion_.absent[t]) << "byte " << b;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     All, ExpandShortKernels,
     testing::Combine(testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),
-                     testing::Values(2u, 3u)),
-    [](const testing::TestParamInfo<std::tuple<MapKernel, std::uint32_t>>& info) {
+                     testing::Values(2u, 3u), testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<MapKernel, std::uint32_t, bool>>& info) {
       return std::string(std::get<0>(info.param).name) + "_UpTo" +
-             std::to_string(std::get<1>(info.param));
+             std::to_string(std::get<1>(info.param)) +
+             (std::get<2>(info.param) ? "_EveryValueTaken" : "");
     });
 
 INSTANTIATE_TEST_SUITE_P(All, ExpandPairsKernels,
