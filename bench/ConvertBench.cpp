@@ -11,20 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "io/ByteSink.h"
+#include "DiscardingSink.h"
 #include "io/Descriptor.h"
 #include "recode/Conversion.h"
 #include "table/TableLoader.h"
 
 namespace sorvel {
 namespace {
-
-class DiscardingSink : public ByteSink {
- public:
-  void Write(std::span<const std::uint8_t> bytes) override {
-    benchmark::DoNotOptimize(bytes.data());
-  }
-};
 
 // A file of `size` random bytes without a 26, removed when the benchmark ends.
 class TextFile {

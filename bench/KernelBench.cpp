@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CycleCounter.h"
+#include "DiscardingSink.h"
 #include "io/ByteSource.h"
 #include "io/PageBuffer.h"
 #include "kernels/MapKernel.h"
@@ -19,14 +20,6 @@
 
 namespace sorvel {
 namespace {
-
-// Takes each image piece as a file would, with no copy of its own.
-class DiscardingSink : public ByteSink {
- public:
-  void Write(std::span<const std::uint8_t> bytes) override {
-    benchmark::DoNotOptimize(bytes.data());
-  }
-};
 
 std::vector<std::uint8_t> RandomBytes(std::size_t size, unsigned seed = 1) {
   std::mt19937 random(seed);
