@@ -90,8 +90,8 @@ def repairs(tool, corpora, rng, count):
 
 def never_converted(tool, corpora, rng, count, not_cyrillic):
     print("## --auto on what must not be converted\n")
-    print("| kind | samples | refused | converted | said to be UTF-8 |")
-    print("|---|---|---|---|---|")
+    print("| kind | samples | refused | converted | by a repair | said to be UTF-8 |")
+    print("|---|---|---|---|---|---|")
     kinds = {}
     for language in ("fr", "de", "cs", "tr", "ja", "zh_CN"):
         text = " ".join(t for t in gs.mo_texts(language) if not gs.CYRILLIC.search(t))
@@ -111,13 +111,17 @@ def never_converted(tool, corpora, rng, count, not_cyrillic):
     for length in (16, 40, 200):
         for kind, data in gs.not_cyrillic_samples(rng, length, not_cyrillic):
             kinds.setdefault(f"not Cyrillic: {kind}", []).append(data)
-    totals = [0, 0, 0, 0]
+    totals = [0, 0, 0, 0, 0]
     for kind, data in kinds.items():
         results = tool.auto(data)
         refused = sum(s == 1 for s, _, _ in results)
         said = sum(s == 1 and "the input is UTF-8 text" in err for s, _, err in results)
-        row = [len(data), refused, len(data) - refused, said]
+        repaired = sum(s == 0 and '"utf-8:' in err for s, _, err in results)
+        row = [len(data), refused, len(data) - refused, repaired, said]
         totals = [t + r for t, r in zip(totals, row)]
+        for (s, _, err), sample in zip(results, data):
+            if s == 0:
+                print(f"<!-- converted: {err.strip()} {sample[:60]!r} -->")
         print(f"| {kind} | " + " | ".join(str(r) for r in row) + " |")
     print("| **all** | " + " | ".join(f"**{t}**" for t in totals) + " |\n")
 

@@ -56,6 +56,7 @@ class ByteOfCharacter {
   void Add(char32_t character, std::uint8_t byte) {
     if (character != 0) bytes_[character] = byte;
   }
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
   std::optional<std::uint8_t> Find(char32_t character) const {
     if (character == 0) return 0;
     if (character >= kCharacterEnd || bytes_[character] == 0) return std::nullopt;
@@ -131,5 +132,7 @@ const char* MisreadSetName(MisreadSet set) {
 std::optional<std::uint8_t> ByteInSet(MisreadSet set, char32_t character) {
   return MapOf(set).Find(character);
 }
+
+std::span<const std::uint8_t> BytesOfCharacters(MisreadSet set) { return MapOf(set).bytes(); }
 
 }  // namespace sorvel

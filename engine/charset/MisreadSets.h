@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace sorvel {
 
@@ -21,5 +22,9 @@ const char* MisreadSetName(MisreadSet set);
 // Windows-1252 gives 0x80..0x9F as well as the controls ISO-8859-1 gives them:
 // a text read as "Latin-1" was mostly read as Windows-1252.
 std::optional<std::uint8_t> ByteInSet(MisreadSet set, char32_t character);
+
+// The same as a table for loops: the byte of each character below its size,
+// 0 for none (U+0000 is byte 0 in every set).
+std::span<const std::uint8_t> BytesOfCharacters(MisreadSet set);
 
 }  // namespace sorvel

@@ -30,8 +30,15 @@ std::optional<Lead> LeadOf(std::uint8_t byte) {
 
 std::size_t Utf8Repair::Feed(std::span<const std::uint8_t> input, std::uint8_t* output) {
   std::uint8_t* const begin = output;
-  for (const std::uint8_t byte : input) {
-    if (ended_ || fault_) break;
+  if (ended_ || fault_) return 0;
+  for (std::size_t at = 0; at < input.size(); ++at) {
+    const std::uint8_t byte = input[at];
+    // Between characters of both, ASCII stays as it is.
+    if (byte < 0x80 && byte != kEndOfContent && inputNeeds_ == 0 && outputNeeds_ == 0) {
+      *output++ = byte;
+      ++taken_;
+      continue;
+    }
     if (!TakeByte(byte, output)) break;
     ++taken_;
   }
@@ -70,12 +77,11 @@ bool Utf8Repair::TakeByte(std::uint8_t byte, std::uint8_t*& output) {
 }
 
 bool Utf8Repair::Put(char32_t character, std::uint8_t*& output) {
-  const std::optional<std::uint8_t> found = ByteInSet(set_, character);
-  if (!found) {
+  const std::uint8_t byte = character < bytes_.size() ? bytes_[character] : 0;
+  if (byte == 0 && character != 0) {
     fault_ = RepairFault{RepairFault::Kind::kLacking, start_, character};
     return false;
   }
-  const std::uint8_t byte = *found;
   if (outputNeeds_ > 0) {
     if (byte < outputLow_ || byte > outputHigh_) {
       fault_ = RepairFault{RepairFault::Kind::kNotUtf8Back, outputStart_};

@@ -30,7 +30,7 @@ struct RepairFault {
 // does. Holds a few bytes between blocks, whatever the input's size.
 class Utf8Repair {
  public:
-  explicit Utf8Repair(MisreadSet set) : set_(set) {}
+  explicit Utf8Repair(MisreadSet set) : bytes_(BytesOfCharacters(set)) {}
 
   // Repairs the next bytes of the input into `output`, which has room for
   // input.size() bytes (a character gives one byte); returns how many it
@@ -48,7 +48,7 @@ class Utf8Repair {
   bool TakeByte(std::uint8_t byte, std::uint8_t*& output);
   bool Put(char32_t character, std::uint8_t*& output);
 
-  MisreadSet set_;
+  std::span<const std::uint8_t> bytes_;  // of each character in the set
   std::uint64_t taken_ = 0;
   // The input's sequence being read: its start, its character so far, the
   // bytes it still needs and the range of the next one.
