@@ -30,6 +30,17 @@ std::size_t OpenTail(const std::string& text) {
   return 0;
 }
 
+// How many bytes of `input`, UTF-8 text, its first `characters` characters take.
+std::size_t BytesOfCharacters(std::span<const std::uint8_t> input, std::size_t characters) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < input.size(); ++at) {
+    if ((input[at] & 0xC0) == 0x80) continue;
+    if (seen == characters) break;
+    ++seen;
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string RepairName(MisreadSet set) { return std::string(kRepairPrefix) + MisreadSetName(set); }
@@ -90,7 +101,11 @@ void AddUtf8Repairs(std::span<const std::uint8_t> prefix, bool wholeInput,
     guess.names = {RepairName(set)};
     guess.repair = set;
     guess.text = model.Score(Bytes(Utf8AsWindows1251(*result)));
-    guess.score = guess.text.bits;
+    // Every score weighs the input against random bytes of its length: a
+    // table's result is as long as the input, the repair's is shorter, and
+    // each input byte beyond its length is 8 bits that the repair explains.
+    const std::size_t input = BytesOfCharacters(prefix, result->size());
+    guess.score = guess.text.bits + 8.0 * static_cast<double>(input - guess.text.bytes);
     repairs.emplace_back(std::move(*result), std::move(guess));
   }
   for (auto& [result, guess] : repairs) {

@@ -58,6 +58,23 @@ TEST_F(Utf8RepairGuess, RanksTheRepairFirstAndAutoTakesIt) {
   }
 }
 
+// A table reads the misread text, which is longer than the repair's result:
+// each of its bytes beyond that length counts for the repair, else a short
+// text among Latin letters loses to a table that makes it Cyrillic.
+TEST_F(Utf8RepairGuess, WeighsTheRepairOnTheInputsLength) {
+  for (const char* text : {"лад, з -O а", "а nocache за", "t|db|dir|pag) Т"}) {
+    const std::string input = DecodeAs(text, "CP1251");
+    const std::vector<Guess> ranked = Ranked(input);
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(ranked.front().names, std::vector<std::string>{"utf-8:cp1251"}) << text;
+    const std::string result = Utf8AsWindows1251(text);
+    EXPECT_DOUBLE_EQ(ranked.front().score,
+                     CharModel::Embedded().Score(Bytes(result)).bits +
+                         8.0 * static_cast<double>(input.size() - result.size()))
+        << text;
+  }
+}
+
 // Valid UTF-8 text that no repair reads as Russian or Ukrainian stays "the
 // input is UTF-8 text", whether a repair works on it or not.
 TEST_F(Utf8RepairGuess, LeavesOtherUtf8TextAsUtf8Text) {
