@@ -72,12 +72,19 @@ bool ConvertFiles(const std::vector<std::string>& inputs, const std::string& out
 
 bool ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::string>& inputs,
                   const std::string& output, const std::vector<const SubstitutionTable*>& tables) {
+  return ConvertFiles(chain, input, inputs, output, [&](ByteSource& from, ByteSink& into) {
+    return Convert(from, into, tables);
+  });
+}
+
+bool ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::string>& inputs,
+                  const std::string& output, const Converter& convert) {
   if (output == "-") {
     RefuseClosedStandardOutput();
     EnlargePipe(STDOUT_FILENO);
     FdSink standardOutput(STDOUT_FILENO);
     NamedSink sink(standardOutput, StandardOutputName());
-    WarnAboutCut(chain, Convert(input, sink, tables));
+    WarnAboutCut(chain, convert(input, sink));
     return !chain.failed();
   }
   // An input may be the output: it is read whole before the new file takes its
@@ -90,7 +97,7 @@ bool ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::s
   std::unique_ptr<FileReplacement> file;
   AboutFile(output, [&] { file = std::make_unique<FileReplacement>(output, rules); });
   NamedSink sink(*file, output);
-  WarnAboutCut(chain, Convert(input, sink, tables), outputIsAnInput ? output : "");
+  WarnAboutCut(chain, convert(input, sink), outputIsAnInput ? output : "");
   if (chain.failed()) return false;
   AboutFile(output, [&] { file->Commit(); });
   if (!file->leftover().empty()) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +25,11 @@ bool ConvertFiles(const std::vector<std::string>& inputs, const std::string& out
 // (some read before).
 bool ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::string>& inputs,
                   const std::string& output, const std::vector<const SubstitutionTable*>& tables);
+
+// The same with `convert` writing what it makes of `input` into the sink; it
+// returns the stream offset of the byte 26 that ended the input, if any.
+using Converter = std::function<std::optional<std::uint64_t>(ByteSource&, ByteSink&)>;
+bool ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::string>& inputs,
+                  const std::string& output, const Converter& convert);
 
 }  // namespace sorvel::recode

@@ -13,12 +13,14 @@
 #include "GuessLine.h"
 #include "InputChain.h"
 #include "Messages.h"
+#include "RepairConversion.h"
 #include "StandardStreams.h"
 #include "TableLookup.h"
 #include "ToolFailure.h"
 #include "ToolTable.h"
 #include "guess/AutoChoice.h"
 #include "guess/TableGuess.h"
+#include "guess/Utf8Repairs.h"
 #include "guess/Utf8Text.h"
 #include "table/TableTextReader.h"
 
@@ -35,6 +37,7 @@ struct Candidates {
 bool IntoUtf8(const std::string& name) { return name.ends_with(kUtf8TableSuffix); }
 
 void AddGivenTable(Candidates& candidates, const std::string& table) {
+  if (RepairNamed(table)) return;  // a candidate anyway
   const std::vector<std::string> chain = ChainOf(table);
   if (chain.size() > 1) {
     throw UsageFailure{
@@ -138,7 +141,23 @@ std::string ChainName(const std::vector<std::string>& chain) {
 }
 
 std::vector<Guess> Rank(const Options& options, const TableChains& chains, const Prefix& prefix) {
-  return GuessTables(prefix.scored(), chains, options.depth);
+  std::vector<Guess> ranked = GuessTables(prefix.scored(), chains, options.depth);
+  AddUtf8Repairs(prefix.scored(), prefix.whole, ranked);
+  return ranked;
+}
+
+// What the guess makes of the bytes read, in Windows-1251.
+std::string Result(const Guess& guess, const TableChains& chains, const Prefix& prefix) {
+  if (!guess.repair) return chains.Result(guess.tables, prefix.scored());
+  return Utf8AsWindows1251(RepairedPrefix(prefix.scored(), prefix.whole, *guess.repair).value());
+}
+
+void SayConverting(const std::string& used) {
+  if (used == kNoTable) {
+    std::fprintf(stderr, _("%s: converting with no table (\"-\")\n"), kProgram);
+  } else {
+    std::fprintf(stderr, _("%s: converting with \"%s\"\n"), kProgram, used.c_str());
+  }
 }
 
 }  // namespace
@@ -153,7 +172,7 @@ int RunGuess(const Options& options) {
   const TableChains chains(candidates.named);
   std::string text;
   for (const Guess& guess : Rank(options, chains, prefix)) {
-    text += GuessLine(guess, chains.Result(guess.tables, prefix.scored()), options.form);
+    text += GuessLine(guess, Result(guess, chains, prefix), options.form);
   }
   WriteStandardOutput(text);
   return input.failed() ? 1 : 0;
@@ -171,6 +190,12 @@ int RunAuto(const Options& options) {
     return 1;
   }
   const Guess& best = ranked[*choice.guess];
+  ReplaySource replay(prefix.bytes, input);
+  if (best.repair) {
+    // Its result is the UTF-8 text itself, with --to-utf8 or without.
+    SayConverting(best.names.front());
+    return RepairFiles(input, replay, options.inputs, options.output, *best.repair, {}) ? 0 : 1;
+  }
   // Chains that agree on the bytes read: the rest of the input decides.
   const std::size_t alike = prefix.whole ? 0 : ChooseAmongAlike(options.inputs, chains, best);
   std::vector<const SubstitutionTable*> tables;
@@ -190,13 +215,7 @@ int RunAuto(const Options& options) {
     tables.push_back(intoUtf8->table.get());
     chain.push_back(step.table);
   }
-  const std::string used = ChainName(chain);
-  if (used == kNoTable) {
-    std::fprintf(stderr, _("%s: converting with no table (\"-\")\n"), kProgram);
-  } else {
-    std::fprintf(stderr, _("%s: converting with \"%s\"\n"), kProgram, used.c_str());
-  }
-  ReplaySource replay(prefix.bytes, input);
+  SayConverting(ChainName(chain));
   return ConvertFiles(input, replay, options.inputs, options.output, tables) ? 0 : 1;
 }
 

@@ -60,6 +60,11 @@ std::string HelpText() {
                    "\n"),
                  InstalledTablesFolder().c_str());
   text +=
+      _("A TABLE utf-8:SET (SET cp1251, koi8-r, cp866 or latin-1) is no table: it\n"
+        "repairs UTF-8 text that was read in SET and saved as UTF-8 again, and comes\n"
+        "only first in a chain. --guess and --auto try each of them.\n"
+        "\n");
+  text +=
       _("Exit status: 0 on success, 1 on a failure, 2 on wrong usage; for --check-table\n"
         "0 when nothing was found, 1 on findings, 2 on trouble.\n");
   return text;

@@ -11,6 +11,7 @@
 #include "GuessCommand.h"
 #include "LicenceText.h"
 #include "Messages.h"
+#include "RepairConversion.h"
 #include "StandardStreams.h"
 #include "TableLookup.h"
 #include "ToolFailure.h"
@@ -92,14 +93,23 @@ void WarnAboutEndsInChain(const std::vector<ToolTable>& chain) {
 }
 
 int Convert(const Options& options) {
-  const std::vector<ToolTable> chain = LoadTableChain(
-      options.tables.empty() ? std::vector<std::string>{kDefaultTable} : options.tables);
+  std::vector<std::string> parts;
+  for (const std::string& given :
+       options.tables.empty() ? std::vector<std::string>{kDefaultTable} : options.tables) {
+    for (const std::string& part : ChainOf(given)) parts.push_back(part);
+  }
+  const std::optional<MisreadSet> repair = TakeRepair(parts);
+  const std::vector<ToolTable> chain = LoadTableChain(parts);
   std::vector<const SubstitutionTable*> tables;
   for (const ToolTable& table : chain) {
     WarnAboutTable(table);
     tables.push_back(table.table.get());
   }
   WarnAboutEndsInChain(chain);
+  if (repair) {
+    InputChain input(options.inputs, options.output == "-");
+    return RepairFiles(input, input, options.inputs, options.output, *repair, tables) ? 0 : 1;
+  }
   return ConvertFiles(options.inputs, options.output, tables) ? 0 : 1;
 }
 

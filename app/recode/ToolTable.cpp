@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "TableLookup.h"
 #include "ToolFailure.h"
+#include "guess/Utf8Repairs.h"
 #include "table/TableLoader.h"
 
 namespace sorvel::recode {
@@ -42,6 +43,10 @@ std::vector<ToolTable> LoadTableChain(const std::vector<std::string>& tables) {
 }
 
 ToolTable LoadSingleTable(const std::string& table) {
+  if (RepairNamed(table)) {
+    throw UsageFailure{
+        Format(_("'%s' repairs UTF-8 text and is no table: it has no pairs"), table.c_str())};
+  }
   if (ChainOf(table).size() > 1) {
     throw UsageFailure{Format(_("'%s' is a chain of tables: give one table"), table.c_str())};
   }

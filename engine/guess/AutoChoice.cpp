@@ -40,8 +40,11 @@ AutoChoice ChooseAutomatically(const std::vector<Guess>& ranked) {
 AutoChoice ChooseAutomatically(std::span<const std::uint8_t> prefix, bool wholeInput,
                                const std::vector<Guess>& ranked) {
   if (prefix.empty()) return {std::nullopt, "the input is empty"};
-  if (IsUtf8Text(prefix, wholeInput)) return {std::nullopt, "the input is UTF-8 text"};
-  return ChooseAutomatically(ranked);
+  const AutoChoice choice = ChooseAutomatically(ranked);
+  // UTF-8 text: no table applies, but a repair may.
+  const bool repair = choice.guess && ranked[*choice.guess].repair;
+  if (!repair && IsUtf8Text(prefix, wholeInput)) return {std::nullopt, "the input is UTF-8 text"};
+  return choice;
 }
 
 }  // namespace sorvel

@@ -30,8 +30,8 @@ struct AutoChoice {
 
 AutoChoice ChooseAutomatically(const std::vector<Guess>& ranked);
 
-// The same for an input whose start is `prefix`: UTF-8 text is refused before
-// any ranking counts.
+// The same for an input whose start is `prefix`: UTF-8 text is refused unless
+// the repair of text that was read in an 8-bit set is chosen.
 AutoChoice ChooseAutomatically(std::span<const std::uint8_t> prefix, bool wholeInput,
                                const std::vector<Guess>& ranked);
 

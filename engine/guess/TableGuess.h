@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "charset/MisreadSets.h"
 #include "guess/CharModel.h"
 #include "guess/TableChains.h"
 
@@ -41,6 +42,9 @@ struct Guess {
   // A longer chain than the first guess's, whose result differs from that
   // one's only in letter case: it counts as that one.
   bool caseVariantOfFirst = false;
+  // Not a chain of tables but the repair of UTF-8 text read in this set
+  // (guess/Utf8Repairs.h); `chains` and `tables` are then empty.
+  std::optional<MisreadSet> repair;
 };
 
 // Tries no table, every table and, with depth 2, every pair of tables on

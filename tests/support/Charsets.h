@@ -23,6 +23,23 @@ inline std::string EncodeAs(const std::string& utf8, const char* charset) {
   return out;
 }
 
+// The 8-bit `bytes` read in `charset` and written as UTF-8, as the system's
+// iconv does.
+inline std::string DecodeAs(const std::string& bytes, const char* charset) {
+  iconv_t cd = iconv_open("UTF-8", charset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no charset");
+  std::string in = bytes;
+  std::string out(in.size() * 4 + 16, '\0');
+  char* inp = in.data();
+  char* outp = out.data();
+  std::size_t inLeft = in.size(), outLeft = out.size();
+  const std::size_t rc = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+  iconv_close(cd);
+  if (rc == static_cast<std::size_t>(-1)) throw std::runtime_error("not decodable");
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
 // The character of one byte of the 8-bit character set `charset`, as the
 // system's iconv reads it; none where iconv has no character for the byte.
 inline std::optional<char32_t> CharacterOfByte(unsigned char byte, const char* charset) {
