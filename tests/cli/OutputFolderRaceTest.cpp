@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "TempDir.h"
 #include "ToolRunner.h"
@@ -23,28 +24,31 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// strace's one child, once it has started it.
-pid_t TraceeOf(pid_t strace) {
-  for (int i = 0; i < 500; ++i) {
-    std::ifstream children("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) +
-                           "/children");
-    pid_t child = 0;
-    if (children >> child) return child;
-    std::this_thread::sleep_for(10ms);
-  }
-  return 0;
+// strace's children now: the tool, and for a moment at its start a child of
+// strace's own that tries what ptrace can do.
+std::vector<pid_t> ChildrenOf(pid_t strace) {
+  std::ifstream children("/proc/" + std::to_string(strace) + "/task/" + std::to_string(strace) +
+                         "/children");
+  std::vector<pid_t> pids;
+  for (pid_t child = 0; children >> child;) pids.push_back(child);
+  return pids;
 }
 
-// Until `tool` sits in an fcntl on a descriptor of its own (not 0, 1 or 2),
-// where strace holds it; false when strace ends first. A loaded machine may
-// take long to get there, so there is no shorter limit than the run's own.
-bool WaitUntilInFcntlOnTheTarget(pid_t strace, pid_t tool) {
+// Whether `pid` sits in an fcntl on a descriptor of its own (not 0, 1 or 2).
+bool InFcntlOnAFileOfItsOwn(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, fd;
+  return syscall >> number >> fd && number == std::to_string(SYS_fcntl) && fd != "0x0" &&
+         fd != "0x1" && fd != "0x2";
+}
+
+// Until the tool sits in the fcntl on the target, where strace holds it;
+// false when strace ends first. A loaded machine may take long to get there,
+// so there is no shorter limit than the run's own.
+bool WaitUntilInFcntlOnTheTarget(pid_t strace) {
   for (;;) {
-    std::ifstream syscall("/proc/" + std::to_string(tool) + "/syscall");
-    std::string number, fd;
-    if (syscall >> number >> fd && number == std::to_string(SYS_fcntl) && fd != "0x0" &&
-        fd != "0x1" && fd != "0x2") {
-      return true;
+    for (const pid_t child : ChildrenOf(strace)) {
+      if (InFcntlOnAFileOfItsOwn(child)) return true;
     }
     if (waitpid(strace, nullptr, WNOHANG) != 0) return false;
     std::this_thread::sleep_for(1ms);
@@ -75,9 +79,7 @@ TEST(OutputFolderRace, FolderSwappedAfterTheTargetWasOpened) {
     _exit(127);
   }
   alarm(120);  // the whole case, on however loaded a machine
-  const pid_t tool = TraceeOf(strace);
-  ASSERT_NE(tool, 0);
-  ASSERT_TRUE(WaitUntilInFcntlOnTheTarget(strace, tool)) << "the tool ended before the fcntl";
+  ASSERT_TRUE(WaitUntilInFcntlOnTheTarget(strace)) << "the tool ended before the fcntl";
   fs::rename("docs", "docs-was");
   fs::create_directory_symlink("secret", "docs");
   int status = 0;
