@@ -53,7 +53,7 @@ bool RepairFiles(InputChain& chain, ByteSource& input, const std::vector<std::st
   try {
     return ConvertFiles(chain, input, inputs, output, [&](ByteSource& from, ByteSink& into) {
       Utf8RepairSource repaired(from, set);
-      Convert(repaired, into, tables, ReadAheadUse::kNever);
+      Convert(repaired, into, tables);
       return repaired.cut();
     });
   } catch (const RepairFailure& failure) {

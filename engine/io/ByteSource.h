@@ -13,18 +13,12 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Fills up to dst.size() bytes; 0 only at the end. Throws IoError.
   virtual std::size_t Read(std::span<std::uint8_t> dst) = 0;
-  // How many bytes may be read before they are needed with no effect that
-  // anyone could see: those left in a regular file or in memory. None where a
-  // read may wait or takes what no one else will get (a pipe, a terminal),
-  // or where the source cannot tell.
-  virtual std::uint64_t ReadAheadAllowance() const { return 0; }
 };
 
 class MemorySource : public ByteSource {
  public:
   explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   std::size_t Read(std::span<std::uint8_t> dst) override;
-  std::uint64_t ReadAheadAllowance() const override { return bytes_.size(); }
 
  private:
   std::span<const std::uint8_t> bytes_;

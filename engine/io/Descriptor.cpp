@@ -87,11 +87,4 @@ void ClearNonBlocking(int fd) {
 
 bool IsPipe(mode_t mode) { return S_ISFIFO(mode) || S_ISSOCK(mode); }
 
-std::uint64_t FdSource::ReadAheadAllowance() const {
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-  return at < 0 || at >= st.st_size ? 0 : static_cast<std::uint64_t>(st.st_size - at);
-}
-
 }  // namespace sorvel

@@ -52,8 +52,6 @@ class FdSource : public ByteSource {
  public:
   explicit FdSource(int fd) : fd_(fd) {}
   std::size_t Read(std::span<std::uint8_t> dst) override { return ReadSome(fd_, dst); }
-  // What is left of a regular file after the descriptor's offset.
-  std::uint64_t ReadAheadAllowance() const override;
 
  private:
   int fd_;

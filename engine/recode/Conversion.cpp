@@ -2,11 +2,9 @@
 #include "recode/Conversion.h"
 
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "io/PageBuffer.h"
-#include "recode/ReadAhead.h"
 #include "recode/StreamMapper.h"
 
 namespace sorvel {
@@ -28,8 +26,7 @@ class MappingSink : public ByteSink {
 }  // namespace
 
 std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
-                                     std::span<const SubstitutionTable* const> chain,
-                                     ReadAheadUse readAhead) {
+                                     std::span<const SubstitutionTable* const> chain) {
   // An empty chain copies: one table without entries.
   std::unique_ptr<SubstitutionTable> none;
   if (chain.empty()) none = std::make_unique<SubstitutionTable>();
@@ -41,29 +38,12 @@ std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
     sink = later.back().get();
   }
   StreamMapper mapper(first);
-  const bool ahead =
-      readAhead == ReadAheadUse::kAlways ||
-      (readAhead == ReadAheadUse::kAboveSize && input.ReadAheadAllowance() >= kReadAheadFrom);
-  std::unique_ptr<ReadAhead> blocks;
-  try {
-    if (ahead) blocks = std::make_unique<ReadAhead>(input, kReadBlock);
-  } catch (const std::system_error&) {
-    // No thread to be had (a limit on processes): the blocks are read in turn.
-  }
-  if (blocks) {
-    while (!mapper.ended()) {
-      const std::span<std::uint8_t> block = blocks->Next();
-      if (block.empty()) break;
-      mapper.Feed(block, *sink);
-    }
-  } else {
-    PageBuffer buffer(kReadBlock);
-    const std::span<std::uint8_t> block = buffer.span();
-    while (!mapper.ended()) {
-      const std::size_t n = input.Read(block);
-      if (n == 0) break;
-      mapper.Feed(block.first(n), *sink);
-    }
+  PageBuffer buffer(kReadBlock);
+  const std::span<std::uint8_t> block = buffer.span();
+  while (!mapper.ended()) {
+    const std::size_t n = input.Read(block);
+    if (n == 0) break;
+    mapper.Feed(block.first(n), *sink);
   }
   if (!mapper.ended()) return std::nullopt;
   return mapper.taken();
