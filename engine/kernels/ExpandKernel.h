@@ -79,6 +79,8 @@ using ExpandShortFn = Expanded (*)(const ShortExpansion& expansion, const std::u
 Expanded ExpandShortScalar(const ShortExpansion& expansion, const std::uint8_t* in, std::size_t n,
                            std::uint8_t stop, std::uint8_t* out);
 #if defined(__x86_64__)
+Expanded ExpandShortAvx2(const ShortExpansion& expansion, const std::uint8_t* in, std::size_t n,
+                         std::uint8_t stop, std::uint8_t* out);
 Expanded ExpandShortAvx512Vbmi2(const ShortExpansion& expansion, const std::uint8_t* in,
                                 std::size_t n, std::uint8_t stop, std::uint8_t* out);
 #endif

@@ -73,21 +73,12 @@ SORVEL_VBMI2 inline std::uint64_t Having(const Tables& tables, int t, __m512i pl
   return _cvtmask64_u64(has) & valid;
 }
 
-// The targets of the bytes of x that `valid` names (all of them with kAll),
-// stored at p; returns the end of what was written.
+// Stores the targets that `has` names ([t]: the bytes with a target t), as
+// laid out for kMost targets a byte; returns the end of what was written.
 template <int kMost, bool kAll>
-SORVEL_VBMI2 inline std::uint8_t* Step(const Tables& tables, __m512i x, std::uint64_t valid,
-                                       std::uint8_t* p) {
+SORVEL_VBMI2 inline std::uint8_t* Emit(__m512i first, __m512i second, __m512i third,
+                                       const std::uint64_t* has, std::uint8_t* p) {
   const Layout<kMost>& layout = kLayout<kMost>;
-  const __mmask64 upper = _mm512_movepi8_mask(x);
-  const __m512i first = Look(tables.target[0], x, upper);
-  const __m512i second = Look(tables.target[1], x, upper);
-  std::uint64_t has[3] = {valid, Having(tables, 1, second, valid), 0};
-  __m512i third = first;
-  if constexpr (kMost == 3) {
-    third = Look(tables.target[2], x, upper);
-    has[2] = Having(tables, 2, third, valid);
-  }
 #pragma GCC unroll 3
   for (int j = 0; j < kMost; ++j) {
     const __m512i pick = _mm512_load_si512(layout.pick[j]);
@@ -104,6 +95,24 @@ SORVEL_VBMI2 inline std::uint8_t* Step(const Tables& tables, __m512i x, std::uin
     p += _mm_popcnt_u64(keep);
   }
   return p;
+}
+
+// The targets of the bytes of x that `valid` names (all of them with kAll),
+// stored at p; returns the end of what was written. Where none of the 64
+// bytes has a third target, two vectors of output are enough.
+template <int kMost, bool kAll>
+SORVEL_VBMI2 inline std::uint8_t* Step(const Tables& tables, __m512i x, std::uint64_t valid,
+                                       std::uint8_t* p) {
+  const __mmask64 upper = _mm512_movepi8_mask(x);
+  const __m512i first = Look(tables.target[0], x, upper);
+  const __m512i second = Look(tables.target[1], x, upper);
+  std::uint64_t has[3] = {valid, Having(tables, 1, second, valid), 0};
+  if constexpr (kMost == 3) {
+    const __m512i third = Look(tables.target[2], x, upper);
+    has[2] = Having(tables, 2, third, valid);
+    if (has[2] != 0) return Emit<3, kAll>(first, second, third, has, p);
+  }
+  return Emit<2, kAll>(first, second, first, has, p);
 }
 
 template <int kMost>

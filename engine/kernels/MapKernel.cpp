@@ -24,14 +24,15 @@ bool HasAvx512Vbmi() {
 
 // The same names as SORVEL_KERNELS in engine/CMakeLists.txt, in this order.
 // Where the short expansion pays, by kernel_bench's BM_Expanding: the scalar
-// loop at any share, since the marker's path is scalar too; beside the AVX2
-// map and expansion, only where a quarter of the bytes expand; the VBMI2 loop
-// from about one byte in 170.
+// loop at any share, since the marker's path is scalar too; the AVX2 loop
+// from about one byte in 32 (as fast as the pair path from 1 in 50, twice as
+// slow as the marker's path at 1 in 100); the VBMI2 loop from about one byte
+// in 170.
 constexpr MapKernel kKernels[] = {
     {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar,
      ExpandShortScalar, 0, Always},
 #if defined(__x86_64__)
-    {"avx2", PrepareAvx2, MapAvx2, MapUntilAvx2, ExpandAvx2, ExpandPairsAvx2, ExpandShortScalar, 4,
+    {"avx2", PrepareAvx2, MapAvx2, MapUntilAvx2, ExpandAvx2, ExpandPairsAvx2, ExpandShortAvx2, 32,
      HasAvx2},
     {"avx512vbmi", nullptr, MapAvx512Vbmi, MapUntilAvx512Vbmi, ExpandAvx2, ExpandPairsAvx2,
      ExpandShortAvx512Vbmi2, 128, HasAvx512Vbmi},

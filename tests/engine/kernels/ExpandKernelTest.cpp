@@ -147,10 +147,29 @@ TEST_P(ExpandPairsKernels, PutsBothTargetsWhereTheMarkersAre) {
   }
 }
 
+// Which bytes of a short expansion's table keep themselves: none (every
+// byte's targets random), none with every value taken as a second target,
+// bytes 0-127 or bytes 128-255 (so kernels may look up one half alone).
+enum class Shape { kRandom, kEveryValueTaken, kLowerKept, kUpperKept };
+
+std::string NameOf(Shape shape) {
+  switch (shape) {
+    case Shape::kRandom:
+      return "";
+    case Shape::kEveryValueTaken:
+      return "_EveryValueTaken";
+    case Shape::kLowerKept:
+      return "_LowerHalfKept";
+    case Shape::kUpperKept:
+      return "_UpperHalfKept";
+  }
+  return "";
+}
+
 // One to `most` targets a byte, the targets random, stop bytes anywhere: each
 // byte's targets in order up to the first stop byte, nothing past the room.
 class ExpandShortKernels
-    : public testing::TestWithParam<std::tuple<MapKernel, std::uint32_t, bool>> {
+    : public testing::TestWithParam<std::tuple<MapKernel, std::uint32_t, Shape>> {
  protected:
   void SetUp() override {
     if (!kernel().supported()) GTEST_SKIP() << kernel().name << " is not on this processor";
@@ -166,6 +185,9 @@ class ExpandShortKernels
       targets_[b].resize(length);
       for (auto& t : targets_[b]) t = static_cast<std::uint8_t>(random());
       if (everyValue()) targets_[b][1] = static_cast<std::uint8_t>(b);
+      if ((shape() == Shape::kLowerKept && b < 128) || (shape() == Shape::kUpperKept && b >= 128)) {
+        targets_[b] = {static_cast<std::uint8_t>(b)};
+      }
       start[b] = static_cast<std::uint32_t>(flat.size());
       flat.insert(flat.end(), targets_[b].begin(), targets_[b].end());
     }
@@ -174,7 +196,8 @@ class ExpandShortKernels
   }
   const MapKernel& kernel() const { return std::get<0>(GetParam()); }
   std::uint32_t most() const { return std::get<1>(GetParam()); }
-  bool everyValue() const { return std::get<2>(GetParam()); }
+  Shape shape() const { return std::get<2>(GetParam()); }
+  bool everyValue() const { return shape() == Shape::kEveryValueTaken; }
 
   void Check(const std::vector<std::uint8_t>& in, std::uint8_t stop, const std::string& what) {
     std::vector<std::uint8_t> expected;
@@ -248,11 +271,12 @@ TEST_P(ExpandShortKernels, AMissingTargetIsAValueNoByteHasThere) {
 INSTANTIATE_TEST_SUITE_P(
     All, ExpandShortKernels,
     testing::Combine(testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),
-                     testing::Values(2u, 3u), testing::Bool()),
-    [](const testing::TestParamInfo<std::tuple<MapKernel, std::uint32_t, bool>>& info) {
+                     testing::Values(2u, 3u),
+                     testing::Values(Shape::kRandom, Shape::kEveryValueTaken, Shape::kLowerKept,
+                                     Shape::kUpperKept)),
+    [](const testing::TestParamInfo<std::tuple<MapKernel, std::uint32_t, Shape>>& info) {
       return std::string(std::get<0>(info.param).name) + "_UpTo" +
-             std::to_string(std::get<1>(info.param)) +
-             (std::get<2>(info.param) ? "_EveryValueTaken" : "");
+             std::to_string(std::get<1>(info.param)) + NameOf(std::get<2>(info.param));
     });
 
 INSTANTIATE_TEST_SUITE_P(All, ExpandPairsKernels,
