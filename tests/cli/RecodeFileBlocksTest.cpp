@@ -116,6 +116,8 @@ TEST_P(RecodeFileBlocks, AFailingReadComesOutAtTheFirstFailingBlockNeverAfterThe
     SCOPED_TRACE("when=" + when);
     Streams streams;
     streams.program = "/usr/bin/strace";
+    streams.environment = {
+        "ASAN_OPTIONS=detect_leaks=0"};  // a leak checker cannot work under ptrace
     const ToolResult r = RunTool({"-ff", "-qq", "-o", "log", "-e", "trace=pread64", "-e",
                                   "inject=pread64:error=EIO:when=" + when, kRecodeTool, "in"},
                                  "", streams);
@@ -145,6 +147,8 @@ TEST_P(RecodeFileBlocks, WithoutThreadsTheFileIsReadInTurn) {
   const std::string outcome = AsUser(kNobody, kNogroup, [&] {
     Streams streams;
     streams.program = "/usr/bin/prlimit";
+    // A leak checker needs a thread of its own at the end, which the limit refuses.
+    streams.environment = {"ASAN_OPTIONS=detect_leaks=0"};
     const ToolResult r = RunTool({"--nproc=1", kRecodeTool, "in"}, "", streams);
     if (r.status != 0) return "status " + std::to_string(r.status) + ": " + r.err;
     if (r.out != expected) return "output of " + std::to_string(r.out.size()) + " bytes";
