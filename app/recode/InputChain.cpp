@@ -99,6 +99,33 @@ std::size_t InputChain::Read(std::span<std::uint8_t> dst) {
   return n;
 }
 
+std::optional<ByteSource::RegularRest> InputChain::RestAsRegularFile() {
+  if (fd_ < 0 && !OpenNext()) return std::nullopt;
+  struct stat st {};
+  if (next_ != inputs_.size() || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    return std::nullopt;
+  }
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return std::nullopt;
+  const off_t left = std::max<off_t>(0, st.st_size - at);
+  return RegularRest{fd_, static_cast<std::uint64_t>(at), static_cast<std::uint64_t>(left)};
+}
+
+void InputChain::TookByOffset(std::uint64_t read, int error) {
+  taken_ += read;
+  // Where reading in turn would have left the file, shared with whoever gave standard input.
+  const off_t after = ::lseek(fd_, static_cast<off_t>(read), SEEK_CUR);
+  if (error == 0 && after < 0) error = errno;
+  if (error == 0) return;
+  try {
+    AboutFile(DisplayName(inputs_[next_ - 1]), [&] { ThrowErrno(error); });
+  } catch (const FileFailure& failure) {
+    Report(failure);
+    failed_ = true;
+  }
+  fd_ = -1;
+}
+
 InputChain::Place InputChain::Locate(std::uint64_t streamOffset) const {
   // The last input that began at or before the offset: an empty one before it holds no byte.
   const auto after = std::upper_bound(starts_.begin(), starts_.end(), streamOffset);

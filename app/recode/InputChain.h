@@ -25,6 +25,8 @@ class InputChain : public ByteSource {
   explicit InputChain(std::vector<std::string> inputs, bool toStandardOutput = false);
 
   std::size_t Read(std::span<std::uint8_t> dst) override;
+  std::optional<RegularRest> RestAsRegularFile() override;
+  void TookByOffset(std::uint64_t read, int error) override;
 
   struct Place {
     std::string input;  // as messages name it

@@ -2,9 +2,11 @@
 #include "recode/Conversion.h"
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "io/PageBuffer.h"
+#include "recode/FileBlocks.h"
 #include "recode/StreamMapper.h"
 
 namespace sorvel {
@@ -23,6 +25,16 @@ class MappingSink : public ByteSink {
   ByteSink& next_;
 };
 
+// Threads beside the caller's for a regular file: one more paid on both x86
+// kernels to /dev/null and was even to a new file, where a second lost on one;
+// at 16 MiB and below starting it cost what it saved.
+constexpr std::uint64_t kThreadsFrom = std::uint64_t{16} << 20;
+
+unsigned BlockThreads(const ByteSource::RegularRest& rest) {
+  if (rest.size <= kThreadsFrom || std::thread::hardware_concurrency() < 2) return 0;
+  return 1;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
@@ -31,6 +43,19 @@ std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
   std::unique_ptr<SubstitutionTable> none;
   if (chain.empty()) none = std::make_unique<SubstitutionTable>();
   const SubstitutionTable& first = chain.empty() ? *none : *chain.front();
+  std::uint64_t before = 0;
+  const std::optional<ByteSource::RegularRest> rest =
+      chain.size() <= 1 ? input.RestAsRegularFile() : std::nullopt;
+  if (const unsigned threads = rest ? BlockThreads(*rest) : 0; threads > 0) {
+    const ByteMap map(first);
+    const FileBlocksResult done =
+        map.IsOneToOne() ? ConvertFileBlocks(*rest, map, output, threads) : FileBlocksResult{};
+    if (done.started) {
+      input.TookByOffset(done.read, done.error);
+      if (done.cut) return *done.cut;
+      before = done.read;
+    }
+  }
   std::vector<std::unique_ptr<MappingSink>> later;
   ByteSink* sink = &output;
   for (std::size_t i = chain.size(); i-- > 1;) {
@@ -46,7 +71,7 @@ std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
     mapper.Feed(block.first(n), *sink);
   }
   if (!mapper.ended()) return std::nullopt;
-  return mapper.taken();
+  return before + mapper.taken();
 }
 
 }  // namespace sorvel

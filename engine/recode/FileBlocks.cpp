@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recode/FileBlocks.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "io/PageBuffer.h"
+#include "table/TableTextReader.h"
+
+namespace sorvel {
+namespace {
+
+// One block as read and mapped in place.
+struct Block {
+  std::size_t read = 0;     // bytes read
+  std::size_t written = 0;  // bytes of its image: all read, or those before a byte 26
+  int error = 0;            // the read failed after `read` bytes
+};
+
+Block ReadAndMap(int fd, std::uint64_t offset, const ByteMap& map, std::span<std::uint8_t> into) {
+  Block block;
+  while (block.read < into.size()) {
+    const ssize_t n = ::pread(fd, into.data() + block.read, into.size() - block.read,
+                              static_cast<off_t>(offset + block.read));
+    if (n > 0) {
+      block.read += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      block.error = errno;
+      break;
+    }
+  }
+  block.written = map.MapUntil(into.first(block.read), into.data(), kEndOfContent).written;
+  return block;
+}
+
+class BlockTurns {
+ public:
+  BlockTurns(ByteSource::RegularRest rest, const ByteMap& map, ByteSink& output)
+      : rest_(rest), map_(map), output_(output) {}
+  ~BlockTurns() {
+    Stop();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  // Starts up to `count` threads; false when none could be started.
+  bool Start(unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    return !threads_.empty();
+  }
+
+  FileBlocksResult Finish() {
+    Work();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+    if (failure_) std::rethrow_exception(failure_);
+    result_.started = true;
+    return result_;
+  }
+
+ private:
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    turn_.notify_all();
+  }
+
+  void Work() {
+    try {
+      PageBuffer buffer(kFileBlock);
+      while (WorkOn(buffer.span())) {
+      }
+    } catch (...) {
+      {
+        std::lock_guard lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+      }
+      Stop();
+    }
+  }
+
+  // Reads, maps and writes the next block; false once the run is over.
+  bool WorkOn(std::span<std::uint8_t> buffer) {
+    std::uint64_t number = 0;
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) return false;
+      number = next_++;
+    }
+    const Block block = ReadAndMap(rest_.fd, rest_.offset + number * kFileBlock, map_, buffer);
+    {
+      std::unique_lock lock(mutex_);
+      turn_.wait(lock, [&] { return stop_ || written_ == number; });
+      if (stop_) return false;
+    }
+    output_.Write(buffer.first(block.written));
+    bool last = true;
+    {
+      std::lock_guard lock(mutex_);
+      const std::uint64_t at = result_.read;
+      result_.read += block.read;
+      if (block.written < block.read) {
+        result_.cut = at + block.written;
+      } else if (block.error != 0) {
+        result_.error = block.error;
+      } else {
+        last = block.read < buffer.size();
+      }
+      written_ = number + 1;
+      stop_ = last;
+    }
+    turn_.notify_all();
+    return !last;
+  }
+
+  ByteSource::RegularRest rest_;
+  const ByteMap& map_;
+  ByteSink& output_;
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  std::uint64_t next_ = 0;     // the next block to take
+  std::uint64_t written_ = 0;  // the blocks written
+  bool stop_ = false;
+  FileBlocksResult result_;
+  std::exception_ptr failure_;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+FileBlocksResult ConvertFileBlocks(ByteSource::RegularRest rest, const ByteMap& map,
+                                   ByteSink& output, unsigned threads) {
+  BlockTurns turns(rest, map, output);
+  if (!turns.Start(threads)) return {};
+  return turns.Finish();
+}
+
+}  // namespace sorvel

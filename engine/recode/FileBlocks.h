@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "io/ByteSink.h"
+#include "io/ByteSource.h"
+#include "recode/ByteMap.h"
+
+namespace sorvel {
+
+// The blocks of a regular file, each read, mapped and written by the same
+// thread (moving a block to another core's cache cost more than the map), the
+// writes taking turns in block order.
+inline constexpr std::size_t kFileBlock = std::size_t{1} << 20;
+
+struct FileBlocksResult {
+  bool started = false;              // false: no thread could be started and nothing was read
+  std::optional<std::uint64_t> cut;  // the offset of the first byte 26 from where the rest began
+  std::uint64_t read = 0;  // bytes of the blocks written, each read whole as reading in turn would
+  int error = 0;           // the errno of the read that failed after them, or 0
+};
+
+// Maps the rest of a regular file through `map`, a 1:1 one, into `output` on
+// the calling thread and `threads` more, up to the first byte 26 or the first
+// read that fails, block by block in order: the same bytes as reading it in turn.
+// Rethrows what `output` throws.
+FileBlocksResult ConvertFileBlocks(ByteSource::RegularRest rest, const ByteMap& map,
+                                   ByteSink& output, unsigned threads);
+
+}  // namespace sorvel
