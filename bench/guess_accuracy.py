@@ -26,7 +26,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import guess_detectors  # noqa: E402
 import guess_files  # noqa: E402
 import guess_samples as gs  # noqa: E402
-from guess_tool import Tool  # noqa: E402
+from guess_tool import Tool, auto_counts  # noqa: E402
 
 LENGTHS = [8, 16, 40, 200, 4096]
 
@@ -71,12 +71,6 @@ def accuracy(tool, detectors, corpora, rng, count):
             print(f"| {corpus} | **{length}** | **all** | {totals[-1]} | " +
                   " | ".join(f"**{percent(r, totals[-1])}**" for r in totals[:-1]) + " |")
     print()
-
-
-def auto_counts(results, expected):
-    right = sum(s == 0 and out == e for (s, out, _), e in zip(results, expected))
-    refused = sum(s == 1 and out is None for s, out, _ in results)
-    return right, refused, len(results) - right - refused
 
 
 def all_caps(tool, corpora, rng, count):

@@ -86,3 +86,10 @@ class Tool:
         paths = paths if paths is not None else self.files(samples)
         with ThreadPoolExecutor(WORKERS) as pool:
             return list(pool.map(self._auto_one, [(p, options) for p in paths]))
+
+
+# Of --auto runs (status, output, error): right, refused and wrong against the expected outputs.
+def auto_counts(results, expected):
+    right = sum(s == 0 and out == e for (s, out, _), e in zip(results, expected))
+    refused = sum(s == 1 and out is None for s, out, _ in results)
+    return right, refused, len(results) - right - refused

@@ -21,7 +21,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import guess_samples as gs  # noqa: E402
-from guess_tool import Tool  # noqa: E402
+from guess_tool import Tool, auto_counts  # noqa: E402
 
 LENGTHS = [16, 40, 200, 4096]
 # The form of the set as the tool names its repair, and how a program that
@@ -53,12 +53,6 @@ def utf8_piece(rng, text, length):
     return None
 
 
-def counts(results, expected):
-    right = sum(s == 0 and out == e for (s, out, _), e in zip(results, expected))
-    refused = sum(s == 1 and out is None for s, out, _ in results)
-    return right, refused, len(results) - right - refused
-
-
 def repairs(tool, corpora, rng, count):
     print("## The repair: --guess first candidate and --auto\n")
     print("| corpus | bytes | read in | samples | --guess right % | --auto right % | refused % "
@@ -72,7 +66,7 @@ def repairs(tool, corpora, rng, count):
                 data = [misread(p, codec) for p in pieces]
                 tops = tool.top_names(tool.files(data))
                 top_right = sum(t == "utf-8:" + name for t in tops)
-                right, refused, wrong = counts(tool.auto(data), pieces)
+                right, refused, wrong = auto_counts(tool.auto(data), pieces)
                 n = len(data)
                 print(f"| {corpus} | {length} | {charset} | {n} | {percent(top_right, n)} | "
                       f"{percent(right, n)} | {percent(refused, n)} | {percent(wrong, n)} |")
