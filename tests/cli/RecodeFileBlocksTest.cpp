@@ -16,6 +16,7 @@
 #include "RecodeTexts.h"
 #include "TempDir.h"
 #include "ToolRunner.h"
+#include "UserProgram.h"
 
 namespace {
 
@@ -142,6 +143,10 @@ TEST_P(RecodeFileBlocks, AFailingReadComesOutAtTheFirstFailingBlockNeverAfterThe
 // Where no thread may be started (RLIMIT_NPROC, which binds an ordinary user),
 // the file is read in turn.
 TEST_P(RecodeFileBlocks, WithoutThreadsTheFileIsReadInTurn) {
+  // The build may be out of nobody's reach (a clone in root's home): a copy of the tool.
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms(0755));
+  const UserProgram tool = CopyForUser(kRecodeTool, dir_.path() / "programs", kNobody, kNogroup);
+  if (tool.path.empty()) GTEST_SKIP() << tool.why;
   GiveTo(".", kNobody, kNogroup);
   const std::string expected = ImageOf(text_);
   const std::string outcome = AsUser(kNobody, kNogroup, [&] {
@@ -149,7 +154,7 @@ TEST_P(RecodeFileBlocks, WithoutThreadsTheFileIsReadInTurn) {
     streams.program = "/usr/bin/prlimit";
     // A leak checker needs a thread of its own at the end, which the limit refuses.
     streams.environment = {"ASAN_OPTIONS=detect_leaks=0"};
-    const ToolResult r = RunTool({"--nproc=1", kRecodeTool, "in"}, "", streams);
+    const ToolResult r = RunTool({"--nproc=1", tool.path, "in"}, "", streams);
     if (r.status != 0) return "status " + std::to_string(r.status) + ": " + r.err;
     if (r.out != expected) return "output of " + std::to_string(r.out.size()) + " bytes";
     return r.err;
