@@ -108,10 +108,11 @@ void AddUtf8Repairs(std::span<const std::uint8_t> prefix, bool wholeInput,
     guess.score = guess.text.bits + 8.0 * static_cast<double>(input - guess.text.bytes);
     repairs.emplace_back(std::move(*result), std::move(guess));
   }
-  for (auto& [result, guess] : repairs) {
+  for (auto& repair : repairs) {
+    const double score = repair.second.score;
     const auto after = std::find_if(ranked.begin(), ranked.end(),
-                                    [&](const Guess& other) { return other.score < guess.score; });
-    ranked.insert(after, std::move(guess));
+                                    [&](const Guess& other) { return other.score < score; });
+    ranked.insert(after, std::move(repair.second));
   }
 }
 
