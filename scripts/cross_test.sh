@@ -34,4 +34,7 @@ cmake --build "$build" -j"$jobs"
 #   starts the emulator on the tool of the build, whose tables it then finds.
 needs_iconv='Windows1251Table\.EveryByteIsTheCharacterOfTheSystemsCp1251|TableGuessTest\.|CharModel\.ScoresProseAboveItsGarbledForms|GuessCommand\.|GuessRanking\.|AlikeChainsTest\.|AutoCommand\.|AutoEvidence\.|CaseAndChainTest\.|CaseFold\.|Forms/|GuessMemory\.|GuessOutput\.|OverWhatTheGuessReads/|Sets/|Utf8RepairGuess\.|Utf8RepairSource\.|Utf8Repair\.(GivesBack|GoesOn|FindsWhat|EndsAt)|RepairRefusal\.'
 copies_the_tool='RecodeCommandInfo\.ListTablesWithoutTheFolderIsAFailure'
-(cd "$build" && ctest --output-on-failure -j"$jobs" -E "$needs_iconv|$copies_the_tool")
+# - a fault injected by strace, or a limit on processes: under the emulator they
+#   meet the emulator's own system calls and threads, not the tool's.
+under_the_emulator='RecodeFileBlocks\.(AFailingReadComesOut|WithoutThreadsTheFileIsReadInTurn)'
+(cd "$build" && ctest --output-on-failure -j"$jobs" -E "$needs_iconv|$copies_the_tool|$under_the_emulator")
