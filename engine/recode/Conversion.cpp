@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "recode/Conversion.h"
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -25,14 +26,17 @@ class MappingSink : public ByteSink {
   ByteSink& next_;
 };
 
-// Threads beside the caller's for a regular file: one more paid on both x86
-// kernels to /dev/null and was even to a new file, where a second lost on one;
-// at 16 MiB and below starting it cost what it saved.
+// Threads beside the caller's for a regular file: for a 1:1 map one more paid
+// on both x86 kernels to /dev/null and was even to a new file, where a second
+// lost on one; a map that expands costs more than the copy, and there two
+// more paid and three did not. At 16 MiB and below starting one cost what it
+// saved.
 constexpr std::uint64_t kThreadsFrom = std::uint64_t{16} << 20;
 
-unsigned BlockThreads(const ByteSource::RegularRest& rest) {
-  if (rest.size <= kThreadsFrom || std::thread::hardware_concurrency() < 2) return 0;
-  return 1;
+unsigned BlockThreads(const ByteMap& map) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (cores < 2 || map.MaxExpansion() > kFileBlocksExpandUpTo) return 0;
+  return map.IsOneToOne() ? 1 : std::min(2u, cores - 1);
 }
 
 }  // namespace
@@ -46,10 +50,11 @@ std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
   std::uint64_t before = 0;
   const std::optional<ByteSource::RegularRest> rest =
       chain.size() <= 1 ? input.RestAsRegularFile() : std::nullopt;
-  if (const unsigned threads = rest ? BlockThreads(*rest) : 0; threads > 0) {
+  if (rest && rest->size > kThreadsFrom) {
     const ByteMap map(first);
+    const unsigned threads = BlockThreads(map);
     const FileBlocksResult done =
-        map.IsOneToOne() ? ConvertFileBlocks(*rest, map, output, threads) : FileBlocksResult{};
+        threads > 0 ? ConvertFileBlocks(*rest, map, output, threads) : FileBlocksResult{};
     if (done.started) {
       input.TookByOffset(done.read, done.error);
       if (done.cut) return *done.cut;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <exception>
@@ -17,15 +18,30 @@
 namespace sorvel {
 namespace {
 
-// One block as read and mapped in place.
+constexpr std::size_t kPage = 4096;
+
+// One block as read and mapped.
 struct Block {
-  std::size_t read = 0;     // bytes read
-  std::size_t written = 0;  // bytes of its image: all read, or those before a byte 26
-  int error = 0;            // the read failed after `read` bytes
+  std::size_t read = 0;    // bytes read
+  std::size_t mapped = 0;  // of them, all or those before a byte 26
+  std::size_t image = 0;   // the bytes their image takes
+  int error = 0;           // the read failed after `read` bytes
 };
 
-Block ReadAndMap(int fd, std::uint64_t offset, const ByteMap& map, std::span<std::uint8_t> into) {
+// A thread's room: the block as read and, where bytes expand, its image.
+struct Room {
+  explicit Room(const ByteMap& map)
+      : input(FileBlockSize(map)),
+        image(map.IsOneToOne() ? 0 : map.OutputBound(FileBlockSize(map))) {}
+  std::span<std::uint8_t> in() { return input.span(); }
+  std::uint8_t* out() { return image.span().empty() ? input.span().data() : image.span().data(); }
+  PageBuffer input;
+  PageBuffer image;
+};
+
+Block ReadAndMap(int fd, std::uint64_t offset, const ByteMap& map, Room& room) {
   Block block;
+  const std::span<std::uint8_t> into = room.in();
   while (block.read < into.size()) {
     const ssize_t n = ::pread(fd, into.data() + block.read, into.size() - block.read,
                               static_cast<off_t>(offset + block.read));
@@ -38,7 +54,9 @@ Block ReadAndMap(int fd, std::uint64_t offset, const ByteMap& map, std::span<std
       break;
     }
   }
-  block.written = map.MapUntil(into.first(block.read), into.data(), kEndOfContent).written;
+  const ByteMap::Mapped mapped = map.MapUntil(into.first(block.read), room.out(), kEndOfContent);
+  block.mapped = mapped.read;
+  block.image = mapped.written;
   return block;
 }
 
@@ -83,8 +101,8 @@ class BlockTurns {
 
   void Work() {
     try {
-      PageBuffer buffer(kFileBlock);
-      while (WorkOn(buffer.span())) {
+      Room room(map_);
+      while (WorkOn(room)) {
       }
     } catch (...) {
       {
@@ -96,31 +114,36 @@ class BlockTurns {
   }
 
   // Reads, maps and writes the next block; false once the run is over.
-  bool WorkOn(std::span<std::uint8_t> buffer) {
+  bool WorkOn(Room& room) {
     std::uint64_t number = 0;
     {
       std::lock_guard lock(mutex_);
       if (stop_) return false;
       number = next_++;
     }
-    const Block block = ReadAndMap(rest_.fd, rest_.offset + number * kFileBlock, map_, buffer);
+    const std::size_t size = room.in().size();
+    const Block block = ReadAndMap(rest_.fd, rest_.offset + number * size, map_, room);
     {
       std::unique_lock lock(mutex_);
       turn_.wait(lock, [&] { return stop_ || written_ == number; });
       if (stop_) return false;
     }
-    output_.Write(buffer.first(block.written));
+    output_.Write({room.out(), block.image});
     bool last = true;
     {
       std::lock_guard lock(mutex_);
       const std::uint64_t at = result_.read;
       result_.read += block.read;
-      if (block.written < block.read) {
-        result_.cut = at + block.written;
+      if (block.mapped < block.read) {
+        result_.cut = at + block.mapped;
+        // Reading in turn reads on to the end of its read or of the file.
+        const std::uint64_t end =
+            block.read < size ? result_.read : std::max(result_.read, rest_.size);
+        result_.read = std::min(end, (*result_.cut / kFileBlock + 1) * kFileBlock);
       } else if (block.error != 0) {
         result_.error = block.error;
       } else {
-        last = block.read < buffer.size();
+        last = block.read < size;
       }
       written_ = number + 1;
       stop_ = last;
@@ -143,6 +166,10 @@ class BlockTurns {
 };
 
 }  // namespace
+
+std::size_t FileBlockSize(const ByteMap& map) {
+  return kFileBlock / map.MaxExpansion() / kPage * kPage;
+}
 
 FileBlocksResult ConvertFileBlocks(ByteSource::RegularRest rest, const ByteMap& map,
                                    ByteSink& output, unsigned threads) {

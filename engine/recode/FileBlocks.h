@@ -15,14 +15,21 @@ namespace sorvel {
 // writes taking turns in block order.
 inline constexpr std::size_t kFileBlock = std::size_t{1} << 20;
 
+// The bytes each block reads: all of kFileBlock where bytes map to one, less
+// where they expand, so that a block's image fits kFileBlock.
+std::size_t FileBlockSize(const ByteMap& map);
+// Up to this expansion the blocks stay large enough to pay.
+inline constexpr std::size_t kFileBlocksExpandUpTo = 16;
+
 struct FileBlocksResult {
   bool started = false;              // false: no thread could be started and nothing was read
   std::optional<std::uint64_t> cut;  // the offset of the first byte 26 from where the rest began
-  std::uint64_t read = 0;  // bytes of the blocks written, each read whole as reading in turn would
-  int error = 0;           // the errno of the read that failed after them, or 0
+  std::uint64_t read = 0;            // bytes used, as reading in turn kFileBlock at a time would
+  int error = 0;                     // the errno of the read that failed after them, or 0
 };
 
-// Maps the rest of a regular file through `map`, a 1:1 one, into `output` on
+// Maps the rest of a regular file through `map`, which expands a byte to at
+// most kFileBlocksExpandUpTo bytes, into `output` on
 // the calling thread and `threads` more, up to the first byte 26 or the first
 // read that fails, block by block in order: the same bytes as reading it in turn.
 // Rethrows what `output` throws.

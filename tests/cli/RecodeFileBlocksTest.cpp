@@ -10,6 +10,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Privileges.h"
@@ -35,11 +36,20 @@ std::string TextWith(std::optional<std::size_t> end) {
   return text;
 }
 
-// kSampleTable by its definition, up to the byte 26.
-std::string ImageOf(std::string text) {
-  text = text.substr(0, text.find('\x1a'));
-  for (char& c : text) c = c == 'a' ? 'b' : c == 'b' ? 'c' : c == 'x' ? 'y' : c;
-  return text;
+// kSampleTable, or with x giving two bytes, which the blocks read half as
+// much at a time for.
+const std::string kExpandingTable = "4 x gives yz\r\nab\r\nbc\r\nxy\r\nxz\r\n";
+
+// The table by its definition, up to the byte 26.
+std::string ImageOf(const std::string& text, bool expanding) {
+  std::string image;
+  for (const char c : text.substr(0, text.find('\x1a'))) {
+    if (c == 'x' && expanding)
+      image += "yz";
+    else
+      image += c == 'a' ? 'b' : c == 'b' ? 'c' : c == 'x' ? 'y' : c;
+  }
+  return image;
 }
 
 std::string WarningFor(const std::string& input, const std::string& text) {
@@ -47,14 +57,19 @@ std::string WarningFor(const std::string& input, const std::string& text) {
   return end == std::string::npos ? "" : CutWarning(input, static_cast<int>(end));
 }
 
-class RecodeFileBlocks : public testing::TestWithParam<std::optional<std::size_t>> {
+// Where the byte 26 lies, and whether the table expands a byte.
+using BlocksCase = std::tuple<std::optional<std::size_t>, bool>;
+
+class RecodeFileBlocks : public testing::TestWithParam<BlocksCase> {
  protected:
   void SetUp() override {
-    WriteFileBytes("tab.txt", kSampleTable);
-    text_ = TextWith(GetParam());
+    WriteFileBytes("tab.txt", expanding_ ? kExpandingTable : kSampleTable);
+    text_ = TextWith(std::get<0>(GetParam()));
     WriteFileBytes("in", text_);
   }
+  std::string ImageOf(const std::string& text) const { return ::ImageOf(text, expanding_); }
   TempDir dir_;
+  const bool expanding_ = std::get<1>(GetParam());
   std::string text_;
 };
 
@@ -93,8 +108,9 @@ TEST_P(RecodeFileBlocks, SharedStandardInputIsLeftWhereReadingInTurnLeavesIt) {
 bool HaveStrace() { return std::system("strace -o /dev/null true 2>/dev/null") == 0; }
 
 // The offsets of the block reads that strace made fail, from its logs of each thread.
-std::vector<std::size_t> FailedBlockReads(const std::string& prefix) {
-  static const std::regex failed(R"(pread64\(\d+, [^,]*, 1048576, (\d+)\)\s*= -1 EIO)");
+std::vector<std::size_t> FailedBlockReads(const std::string& prefix, std::size_t block) {
+  const std::regex failed(R"(pread64\(\d+, [^,]*, )" + std::to_string(block) +
+                          R"(, (\d+)\)\s*= -1 EIO)");
   std::vector<std::size_t> offsets;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     if (!entry.path().filename().string().starts_with(prefix)) continue;
@@ -123,7 +139,11 @@ TEST_P(RecodeFileBlocks, AFailingReadComesOutAtTheFirstFailingBlockNeverAfterThe
                                   "inject=pread64:error=EIO:when=" + when, kRecodeTool, "in"},
                                  "", streams);
     // A run that ended early may have made no such call.
-    const std::vector<std::size_t> failed = FailedBlockReads("log");
+    const std::vector<std::size_t> failed = FailedBlockReads("log", kBlock / (expanding_ ? 2 : 1));
+    // Without a byte 26 every block is read by offset, so failing from a call on hits one.
+    if (!std::get<0>(GetParam()) && when.ends_with('+')) {
+      EXPECT_FALSE(failed.empty());
+    }
     const std::size_t first =
         failed.empty() ? kSize : *std::min_element(failed.begin(), failed.end());
     const std::size_t end = text_.find('\x1a');
@@ -162,10 +182,13 @@ TEST_P(RecodeFileBlocks, WithoutThreadsTheFileIsReadInTurn) {
   EXPECT_EQ(outcome, WarningFor("in", text_));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, RecodeFileBlocks,
-                         testing::Values(std::nullopt, std::optional<std::size_t>(0),
-                                         std::optional<std::size_t>(kBlock - 1),
-                                         std::optional<std::size_t>(3 * kBlock + 5),
-                                         std::optional<std::size_t>(kSize - 1)));
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RecodeFileBlocks,
+    testing::Combine(testing::Values(std::nullopt, std::optional<std::size_t>(0),
+                                     std::optional<std::size_t>(kBlock - 1),
+                                     std::optional<std::size_t>(kBlock + kBlock / 2 + 1),
+                                     std::optional<std::size_t>(3 * kBlock + 5),
+                                     std::optional<std::size_t>(kSize - 1)),
+                     testing::Bool()));
 
 }  // namespace

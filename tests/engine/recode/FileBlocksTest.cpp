@@ -28,11 +28,33 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-// Every byte but 26 swapped for another one, 26 kept.
-SubstitutionTable Scramble() {
+// The tables the blocks are tried with: a copy, every byte but 26 swapped
+// for another one, and expansions of each kind the kernels take.
+enum class Shape { kCopy, kScramble, kPairs, kUpToThree, kSixteen };
+
+SubstitutionTable TableOf(Shape shape) {
   std::vector<std::pair<unsigned char, unsigned char>> pairs;
   for (int b = 0; b < 256; ++b) {
-    if (b != 26) pairs.emplace_back(b, b == 25 ? 27 : b == 27 ? 25 : 255 - b);
+    const auto byte = static_cast<unsigned char>(b);
+    switch (shape) {
+      case Shape::kCopy:
+        break;
+      case Shape::kScramble:
+        if (b != 26) pairs.emplace_back(b, b == 25 ? 27 : b == 27 ? 25 : 255 - b);
+        break;
+      case Shape::kPairs:
+        if (b >= 0x80) pairs.insert(pairs.end(), {{byte, 0xD0}, {byte, 255 - b}});
+        break;
+      case Shape::kUpToThree:
+        if (b >= 0x80) pairs.insert(pairs.end(), {{byte, 0xE2}, {byte, b ^ 0x55}});
+        if (b >= 0xC0) pairs.emplace_back(byte, 0x80 + b % 64);
+        break;
+      case Shape::kSixteen:
+        if (b == 'A') {
+          for (int i = 0; i < 16; ++i) pairs.emplace_back(byte, 'a' + i);
+        }
+        break;
+    }
   }
   SubstitutionTable table;
   FillTable(table, pairs);
@@ -86,8 +108,9 @@ TEST_P(FileBlocks, SameBytesAndCutAsReadingInTurnOnAnyNumberOfThreads) {
   std::string text = TextOf(c.size, {});
   for (const std::size_t at : c.ends) text[at] = '\x1a';
   WriteFileBytes("in", text);
-  for (const bool copy : {true, false}) {
-    const SubstitutionTable table = copy ? SubstitutionTable() : Scramble();
+  for (const Shape shape :
+       {Shape::kCopy, Shape::kScramble, Shape::kPairs, Shape::kUpToThree, Shape::kSixteen}) {
+    const SubstitutionTable table = TableOf(shape);
     const ByteMap map(table);
     const SubstitutionTable* chain[] = {&table};
     MemorySource memory(Bytes(text));
@@ -97,7 +120,8 @@ TEST_P(FileBlocks, SameBytesAndCutAsReadingInTurnOnAnyNumberOfThreads) {
     const std::uint64_t readInTurn =
         cut ? std::min<std::uint64_t>(c.size, (*cut / kB + 1) * kB) : c.size;
     for (const unsigned threads : {1u, 2u, 3u}) {
-      SCOPED_TRACE(testing::Message() << (copy ? "copy" : "scramble") << ", " << threads);
+      SCOPED_TRACE(testing::Message()
+                   << "table " << static_cast<int>(shape) << ", " << threads << " threads");
       FileRest file("in");
       StringSink out;
       const FileBlocksResult got = ConvertFileBlocks(*file.RestAsRegularFile(), map, out, threads);
@@ -118,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FileBlocks,
                                          BlocksCase{6 * kB, {}}, BlocksCase{1, {0}},
                                          BlocksCase{3 * kB, {0}}, BlocksCase{3 * kB, {kB - 1}},
                                          BlocksCase{3 * kB, {kB}},
+                                         BlocksCase{3 * kB, {kB + 65536 + 3}},
                                          BlocksCase{5 * kB + 9, {2 * kB + 7, 4 * kB}},
                                          BlocksCase{5 * kB + 9, {5 * kB + 8}}));
 
