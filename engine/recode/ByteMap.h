@@ -24,6 +24,7 @@ class ByteMap {
   }
   // True when every byte yields exactly one byte.
   bool IsOneToOne() const { return targets_.size() == 256; }
+  const MapKernel& kernel() const { return *kernel_; }
   // The most bytes one input byte yields.
   std::size_t MaxExpansion() const { return maxExpansion_; }
   // The room MapUntil needs for an input of n bytes.

@@ -26,17 +26,15 @@ class MappingSink : public ByteSink {
   ByteSink& next_;
 };
 
-// Threads beside the caller's for a regular file: for a 1:1 map one more paid
-// on both x86 kernels to /dev/null and was even to a new file, where a second
-// lost on one; a map that expands costs more than the copy, and there two
-// more paid and three did not. At 16 MiB and below starting one cost what it
-// saved.
+// Threads beside the caller's for a regular file: as many as pay for the
+// kernel's 1:1 map, and one more for a map that expands, which costs more. At
+// 16 MiB and below starting one cost what it saved.
 constexpr std::uint64_t kThreadsFrom = std::uint64_t{16} << 20;
 
 unsigned BlockThreads(const ByteMap& map) {
   const unsigned cores = std::thread::hardware_concurrency();
   if (cores < 2 || map.MaxExpansion() > kFileBlocksExpandUpTo) return 0;
-  return map.IsOneToOne() ? 1 : std::min(2u, cores - 1);
+  return std::min(map.kernel().blockThreads + (map.IsOneToOne() ? 0 : 1), cores - 1);
 }
 
 }  // namespace
