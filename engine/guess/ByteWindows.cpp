@@ -47,12 +47,10 @@ ByteWindows::ByteWindows(std::span<const std::uint8_t> text) : text_(text) {
   const std::span<std::uint32_t> windows = Sort(first, second);
   const std::span<std::uint32_t> counts = windows.data() == first.data() ? second : first;
   std::size_t different = 0;
-  for (std::size_t at = 0; at < places; ++at) {
-    if (at == 0 || windows[at] != windows[different - 1]) {
-      windows[different] = windows[at];
-      counts[different++] = 0;
-    }
-    ++counts[different - 1];
+  for (std::size_t at = 0, end; at < places; at = end) {
+    for (end = at + 1; end < places && windows[end] == windows[at];) ++end;
+    windows[different] = windows[at];
+    counts[different++] = static_cast<std::uint32_t>(end - at);
   }
   windows_ = windows.first(different);
   counts_ = counts.first(different);
