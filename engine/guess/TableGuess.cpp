@@ -119,8 +119,9 @@ class Ranking {
 
   // What the model makes of the result of `map`.
   TextScore Score(const ChainMap& map, ScoreParts parts) const {
-    if (const auto images = ByteForByte(map, present_))
+    if (const auto images = ByteForByte(map, present_)) {
       return model_.Score(windows_, *images, parts);
+    }
     std::string result;
     map.Apply(input_, result);
     return model_.Score(Bytes(result), parts);
