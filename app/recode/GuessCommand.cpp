@@ -10,13 +10,13 @@
 
 #include "AlikeChoice.h"
 #include "FileConversion.h"
+#include "GuessCandidates.h"
 #include "GuessLine.h"
 #include "InputChain.h"
 #include "Messages.h"
 #include "RepairConversion.h"
 #include "StandardStreams.h"
 #include "TableLookup.h"
-#include "ToolFailure.h"
 #include "ToolTable.h"
 #include "guess/AutoChoice.h"
 #include "guess/TableGuess.h"
@@ -26,48 +26,6 @@
 
 namespace sorvel::recode {
 namespace {
-
-// The candidates' tables: the installed ones, then those of -t.
-struct Candidates {
-  std::vector<ToolTable> loaded;
-  std::vector<NamedTable> named;
-};
-
-// Their results are UTF-8, which the guess does not read.
-bool IntoUtf8(const std::string& name) { return name.ends_with(kUtf8TableSuffix); }
-
-void AddGivenTable(Candidates& candidates, const std::string& table) {
-  if (RepairNamed(table)) return;  // a candidate anyway
-  const std::vector<std::string> chain = ChainOf(table);
-  if (chain.size() > 1) {
-    throw UsageFailure{
-        Format(_("'%s' is a chain of tables: give its tables one by one, with '--depth 2'"),
-               table.c_str())};
-  }
-  const bool known =
-      table == kNoTable || std::any_of(candidates.loaded.begin(), candidates.loaded.end(),
-                                       [&](const ToolTable& t) { return t.name == table; });
-  if (known) return;
-  candidates.loaded.push_back(LoadToolTable(table));
-  WarnAboutTable(candidates.loaded.back());
-}
-
-Candidates LoadCandidates(const Options& options) {
-  Candidates candidates;
-  for (const InstalledTable& installed : ListInstalledTables(UnreadableFolder::kFails)) {
-    if (IntoUtf8(installed.name)) continue;
-    candidates.loaded.push_back(LoadToolTable(installed.path.string()));
-    candidates.loaded.back().name = installed.name;
-  }
-  for (const std::string& table : options.tables) AddGivenTable(candidates, table);
-  if (candidates.loaded.empty()) {
-    throw FileFailure{InstalledTablesFolder().string(), _("no tables to try")};
-  }
-  for (const ToolTable& table : candidates.loaded) {
-    candidates.named.push_back({table.name, table.table.get()});
-  }
-  return candidates;
-}
 
 // The start of the stream that the guess reads: at most kGuessPrefixBytes,
 // plus one byte that tells whether there is more. Reading stops after a byte
@@ -163,13 +121,13 @@ void SayConverting(const std::string& used) {
 }  // namespace
 
 int RunGuess(const Options& options) {
-  const Candidates candidates = LoadCandidates(options);
+  const GuessCandidates candidates(options);
   InputChain input(options.inputs);
   const Prefix prefix = ReadPrefix(input);
   if (IsUtf8Text(prefix.scored(), prefix.whole)) {
     std::fprintf(stderr, _("%s: the input is UTF-8 text\n"), kProgram);
   }
-  const TableChains chains(candidates.named);
+  const TableChains& chains = candidates.chains();
   std::string text;
   for (const Guess& guess : Rank(options, chains, prefix)) {
     text += GuessLine(guess, Result(guess, chains, prefix), options.form);
@@ -179,10 +137,10 @@ int RunGuess(const Options& options) {
 }
 
 int RunAuto(const Options& options) {
-  const Candidates candidates = LoadCandidates(options);
+  const GuessCandidates candidates(options);
   InputChain input(options.inputs, options.output == "-");
   const Prefix prefix = ReadPrefix(input);
-  const TableChains chains(candidates.named);
+  const TableChains& chains = candidates.chains();
   const std::vector<Guess> ranked = Rank(options, chains, prefix);
   const AutoChoice choice = ChooseAutomatically(prefix.scored(), prefix.whole, ranked);
   if (!choice.guess) {
@@ -198,11 +156,13 @@ int RunAuto(const Options& options) {
   }
   // Chains that agree on the bytes read: the rest of the input decides.
   const std::size_t alike = prefix.whole ? 0 : ChooseAmongAlike(options.inputs, chains, best);
+  std::vector<std::unique_ptr<SubstitutionTable>> loaded;
   std::vector<const SubstitutionTable*> tables;
   std::vector<std::string> chain;
   for (const std::size_t i : best.chains[alike]) {
-    tables.push_back(candidates.named[i].table);
-    chain.push_back(candidates.named[i].name);
+    loaded.push_back(candidates.Table(i));
+    tables.push_back(loaded.back().get());
+    chain.push_back(candidates.Name(i));
   }
   std::optional<ToolTable> intoUtf8;
   if (options.toUtf8) {

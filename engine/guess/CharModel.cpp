@@ -5,22 +5,14 @@
 #include <stdexcept>
 
 #include "guess/ModelBlob.h"
+#include "guess/ModelFlags.h"
 
 namespace sorvel {
 namespace {
 
-// Flags of a symbol, as train_model.py writes them.
-constexpr std::uint8_t kEndsSentence = 1;
-constexpr std::uint8_t kCyrillicLetter = 2;
-constexpr std::uint8_t kLatinLetter = 4;
-constexpr std::uint8_t kForeignLetter = 8;
-// Digits and punctuation: what joins words in file names, code and tables,
-// where prose has a space.
-constexpr std::uint8_t kJoinsWords = 16;
+using namespace model_flags;
 
 constexpr std::size_t kHeader = 12;
-constexpr std::size_t kMaxSymbols = 255;
-constexpr std::size_t kMaxLanguages = 8;
 
 }  // namespace
 
@@ -50,6 +42,12 @@ CharModel::CharModel(std::span<const std::uint8_t> blob) {
   }
   flags_ = blob.subspan(kHeader + 512, symbols_);
   smallOf_ = blob.subspan(kHeader + 512 + symbols_, symbols_);
+  // What a place scores depends on the bytes up to three before it, so long
+  // as the space a text starts after, and the one after a sentence, are
+  // nothing else.
+  const std::uint8_t spaceFlags = flags_[space_] | flags_[sentenceSpace_];
+  scoresByWindows_ =
+      !(spaceFlags & (kEndsSentence | kCyrillicLetter | kLatinLetter | kForeignLetter));
   for (const std::uint8_t small : smallOf_) {
     if (small >= symbols_) fail();
   }
@@ -161,21 +159,8 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
     previous = scored;
   }
   TextScore score;
-  score.bytes = text.size();
-  score.foreignLetters = foreignInWords;
-  for (std::size_t symbol = 0; symbol < symbols_; ++symbol) {
-    score.cyrillicLetters += (flags_[symbol] & kCyrillicLetter) ? seen[symbol] : 0;
-    if ((flags_[symbol] & kCyrillicLetter) && smallOf_[symbol] != symbol) {
-      score.cyrillicCapitals += seen[symbol];
-    }
-    score.latinLetters += (flags_[symbol] & kLatinLetter) ? seen[symbol] : 0;
-  }
-  std::size_t best = 0;
-  for (std::size_t i = 1; i < languages; ++i) {
-    if (cost[i] < cost[best]) best = i;
-  }
-  score.language = languages_[best];
-  score.bits = 8.0 * static_cast<double>(text.size()) - static_cast<double>(cost[best]) / 8.0;
+  const std::size_t best =
+      Summarize(std::span(cost).first(languages), seen, text.size(), foreignInWords, score);
   if constexpr (kEvidence) {
     // Words in capitals are scored as in small letters: a notice in capitals
     // is no less Russian for it.
@@ -184,6 +169,27 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
         static_cast<double>((InCapitals(score) ? smallCost : cyrillicCost)[best]) / 8.0;
   }
   return score;
+}
+
+std::size_t CharModel::Summarize(std::span<const std::int64_t> cost,
+                                 std::span<const std::size_t> seen, std::size_t bytes,
+                                 std::size_t foreignLetters, TextScore& score) const {
+  score.bytes = bytes;
+  score.foreignLetters = foreignLetters;
+  for (std::size_t symbol = 0; symbol < symbols_; ++symbol) {
+    score.cyrillicLetters += (flags_[symbol] & kCyrillicLetter) ? seen[symbol] : 0;
+    if ((flags_[symbol] & kCyrillicLetter) && smallOf_[symbol] != symbol) {
+      score.cyrillicCapitals += seen[symbol];
+    }
+    score.latinLetters += (flags_[symbol] & kLatinLetter) ? seen[symbol] : 0;
+  }
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < cost.size(); ++i) {
+    if (cost[i] < cost[best]) best = i;
+  }
+  score.language = languages_[best];
+  score.bits = 8.0 * static_cast<double>(bytes) - static_cast<double>(cost[best]) / 8.0;
+  return best;
 }
 
 }  // namespace sorvel

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "guess/ByteWindows.h"
 
 namespace sorvel {
 
@@ -55,12 +58,23 @@ class CharModel {
   static const CharModel& Embedded();
 
   TextScore Score(std::span<const std::uint8_t> text, ScoreParts parts = {}) const;
+  // The same as Score of what `map`, each byte's image, makes of the windows'
+  // text: the same score, in fewer steps for a long text.
+  TextScore Score(const ByteWindows& windows, const std::array<std::uint8_t, 256>& map,
+                  ScoreParts parts = {}) const;
 
  private:
   template <std::size_t kLanguages, bool kCaseless, bool kEvidence>
   TextScore ScoreAs(std::span<const std::uint8_t> text) const;
   template <std::size_t kLanguages>
   TextScore ScoreWith(std::span<const std::uint8_t> text, ScoreParts parts) const;
+  template <std::size_t kLanguages, bool kEvidence>
+  TextScore ScoreWindowsAs(const ByteWindows& windows,
+                           const std::array<std::uint8_t, 256>& map) const;
+  // Fills in `score` from the costs by language, the symbols seen and the
+  // foreign letters; returns the best language's index.
+  std::size_t Summarize(std::span<const std::int64_t> cost, std::span<const std::size_t> seen,
+                        std::size_t bytes, std::size_t foreignLetters, TextScore& score) const;
 
   std::size_t symbols_ = 0;
   std::uint8_t space_ = 0;
@@ -71,6 +85,7 @@ class CharModel {
   std::span<const std::uint8_t> flags_;     // one per symbol
   std::span<const std::uint8_t> smallOf_;   // one per symbol
   std::vector<std::string> languages_;
+  bool scoresByWindows_ = false;  // Score of ByteWindows can count windows
   // The costs of all languages side by side, [index * languages + language],
   // in eighths of a bit: one cache line serves them all.
   std::vector<std::uint8_t> pairs_;      // index previous * symbols + next

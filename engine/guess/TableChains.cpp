@@ -4,10 +4,12 @@
 namespace sorvel {
 
 TableChains::TableChains(const std::vector<NamedTable>& tables) {
-  for (const NamedTable& table : tables) {
-    names_.push_back(table.name);
-    maps_.push_back(std::make_unique<ByteMap>(*table.table));
-  }
+  for (const NamedTable& table : tables) Add(table);
+}
+
+void TableChains::Add(const NamedTable& table) {
+  names_.push_back(table.name);
+  maps_.push_back(std::make_unique<ByteMap>(*table.table));
 }
 
 ChainMap TableChains::Map(const Chain& chain) const {

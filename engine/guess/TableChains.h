@@ -26,7 +26,10 @@ using Chain = std::vector<std::size_t>;
 // The candidates' tables as byte maps, from which any chain of them is made.
 class TableChains {
  public:
+  TableChains() = default;
   explicit TableChains(const std::vector<NamedTable>& tables);
+  // Adds one more table; the chains take its pairs as they are now.
+  void Add(const NamedTable& table);
 
   std::size_t size() const { return maps_.size(); }
   ChainMap Map(const Chain& chain) const;

@@ -5,6 +5,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "guess/ByteWindows.h"
 #include "guess/CaseFold.h"
 #include "table/TableTextReader.h"
 
@@ -49,10 +50,33 @@ std::string Signature(const ChainMap& map, const std::array<bool, 256>& present)
   return signature;
 }
 
+// What `map` makes of each byte that occurs, where each of those has an image
+// of one byte and the output goes on after it: then the result is the input
+// byte for byte through it.
+std::optional<std::array<std::uint8_t, 256>> ByteForByte(const ChainMap& map,
+                                                         const std::array<bool, 256>& present) {
+  std::array<std::uint8_t, 256> images{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    if (!present[b]) continue;
+    const std::string& image = map.ImageOf(static_cast<std::uint8_t>(b));
+    if (image.size() != 1 || map.EndsAfter(static_cast<std::uint8_t>(b))) return std::nullopt;
+    images[b] = static_cast<std::uint8_t>(image[0]);
+  }
+  return images;
+}
+
 class Ranking {
  public:
+  // A conversion reads up to the first byte 26.
   Ranking(std::span<const std::uint8_t> input, const TableChains& tables, const CharModel& model)
-      : input_(input), tables_(tables), model_(model) {}
+      : input_(input),
+        read_(input.first(static_cast<std::size_t>(
+            std::find(input.begin(), input.end(), kEndOfContent) - input.begin()))),
+        windows_(read_),
+        tables_(tables),
+        model_(model) {
+    for (const std::uint8_t byte : read_) present_[byte] = true;
+  }
 
   std::vector<Guess> Rank(const std::vector<Chain>& chains) {
     Collect(chains);
@@ -64,30 +88,24 @@ class Ranking {
     MarkCaseVariantsOfTheFirst();
     if (!guesses_.empty()) {
       Guess& first = guesses_.front();
-      first.text = model_.Score(Bytes(tables_.Result(first.tables, input_)));
+      first.text = Score(tables_.Map(first.tables), {});
     }
     return std::move(guesses_);
   }
 
  private:
   void Collect(const std::vector<Chain>& chains) {
-    std::array<bool, 256> present{};
-    const auto end = std::find(input_.begin(), input_.end(), kEndOfContent);
-    for (auto at = input_.begin(); at != end; ++at) present[*at] = true;
     std::unordered_map<std::string, std::size_t> bySignature;
-    std::string result;
     for (const Chain& chain : chains) {
       const ChainMap map = tables_.Map(chain);
-      const auto [at, added] = bySignature.try_emplace(Signature(map, present), guesses_.size());
+      const auto [at, added] = bySignature.try_emplace(Signature(map, present_), guesses_.size());
       if (!added) {
         guesses_[at->second].chains.push_back(chain);
         continue;
       }
-      result.clear();
-      map.Apply(input_, result);
       Guess guess;
       guess.chains = {chain};
-      guess.text = model_.Score(Bytes(result), {.cyrillicBits = false});
+      guess.text = Score(map, {.cyrillicBits = false});
       guesses_.push_back(std::move(guess));
     }
     for (Guess& guess : guesses_) {
@@ -97,6 +115,16 @@ class Ranking {
       guess.tables = guess.chains.front();
       guess.score = guess.text.bits - Penalty(guess.tables);
     }
+  }
+
+  // What the model makes of the result of `map`.
+  TextScore Score(const ChainMap& map, ScoreParts parts) const {
+    if (const auto images = ByteForByte(map, present_)) {
+      return model_.Score(windows_, *images, parts);
+    }
+    std::string result;
+    map.Apply(input_, result);
+    return model_.Score(Bytes(result), parts);
   }
 
   void ScoreCaseless(Guess& guess) const {
@@ -137,6 +165,9 @@ class Ranking {
   }
 
   std::span<const std::uint8_t> input_;
+  std::span<const std::uint8_t> read_;
+  std::array<bool, 256> present_{};  // the bytes of read_
+  ByteWindows windows_;
   const TableChains& tables_;
   const CharModel& model_;
   std::vector<Guess> guesses_;
