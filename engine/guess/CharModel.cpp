@@ -97,6 +97,28 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
   std::array<std::int64_t, kSlots> cost{};
   std::array<std::int64_t, kSlots> cyrillicCost{};
   std::array<std::int64_t, kSlots> smallCost{};  // the same in small letters
+  // What each of those costs changes by when the text follows a sentence's end.
+  std::array<std::int64_t, kSlots> startShift{};
+  std::array<std::int64_t, kSlots> cyrillicStartShift{};
+  std::array<std::int64_t, kSlots> smallStartShift{};
+  if (!text.empty()) {
+    // A text starts as after a space, which ends no sentence: only its first
+    // pair changes.
+    const std::size_t first = symbolOf_[text.front()];
+    const std::size_t scored = kCaseless ? smallOf_[first] : first;
+    const auto shift = [&](std::size_t symbol, std::size_t i) {
+      return std::int64_t{pairs_[(sentenceSpace_ * symbols_ + symbol) * languages + i]} -
+             std::int64_t{pairs_[(space_ * symbols_ + symbol) * languages + i]};
+    };
+    const bool firstIsCyrillic = flags_[first] & kCyrillicLetter;
+    for (std::size_t i = 0; i < languages; ++i) {
+      startShift[i] = shift(scored, i);
+      if (kEvidence && firstIsCyrillic) {
+        cyrillicStartShift[i] = startShift[i];
+        smallStartShift[i] = shift(smallOf_[scored], i);
+      }
+    }
+  }
   std::array<std::size_t, kMaxSymbols> seen{};
   std::size_t cyrillicPlaces = 0;
   std::size_t previous = space_;  // a text starts as after a space
@@ -171,17 +193,27 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
     score.latinLetters += (flags_[symbol] & kLatinLetter) ? seen[symbol] : 0;
   }
   std::size_t best = 0;
+  std::size_t bestAfterSentence = 0;
   for (std::size_t i = 1; i < languages; ++i) {
     if (cost[i] < cost[best]) best = i;
+    if (cost[i] + startShift[i] < cost[bestAfterSentence] + startShift[bestAfterSentence]) {
+      bestAfterSentence = i;
+    }
   }
   score.language = languages_[best];
-  score.bits = 8.0 * static_cast<double>(text.size()) - static_cast<double>(cost[best]) / 8.0;
+  const double randomBits = 8.0 * static_cast<double>(text.size());
+  score.bits = randomBits - static_cast<double>(cost[best]) / 8.0;
+  score.bitsAfterSentence =
+      randomBits -
+      static_cast<double>(cost[bestAfterSentence] + startShift[bestAfterSentence]) / 8.0;
   if constexpr (kEvidence) {
     // Words in capitals are scored as in small letters: a notice in capitals
     // is no less Russian for it.
-    score.cyrillicBits =
-        8.0 * static_cast<double>(cyrillicPlaces) -
-        static_cast<double>((InCapitals(score) ? smallCost : cyrillicCost)[best]) / 8.0;
+    const bool capitals = InCapitals(score);
+    const std::int64_t words = (capitals ? smallCost : cyrillicCost)[best];
+    const std::int64_t shift = (capitals ? smallStartShift : cyrillicStartShift)[best];
+    score.cyrillicBits = 8.0 * static_cast<double>(cyrillicPlaces) -
+                         static_cast<double>(words + std::min<std::int64_t>(shift, 0)) / 8.0;
   }
   return score;
 }

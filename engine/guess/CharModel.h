@@ -15,12 +15,16 @@ struct TextScore {
   // Log-likelihood ratio against random bytes, in bits: positive for text the
   // model expects, about 4 bits per byte for ordinary prose.
   double bits = 0;
+  // The same with the text read as following a sentence's end, where a
+  // capital is likely: file names, subjects and fields often start so.
+  double bitsAfterSentence = 0;
   std::size_t bytes = 0;
   // The bits of the Cyrillic words alone, where a Cyrillic letter stands or
   // has just stood, each word scored as if spaces stood beside it where
   // digits or signs such as _ / ; do, and as in small letters where most
-  // letters are capitals: their evidence, whatever is around them. Only where
-  // asked for.
+  // letters are capitals: their evidence, whatever is around them; a first
+  // word at the text's start as after a space or a sentence's end, whichever
+  // reads better. Only where asked for.
   std::optional<double> cyrillicBits;
   std::size_t cyrillicLetters = 0;   // Russian and Ukrainian ones
   std::size_t cyrillicCapitals = 0;  // of those
