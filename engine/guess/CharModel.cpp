@@ -111,8 +111,12 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
              std::int64_t{pairs_[(space_ * symbols_ + symbol) * languages + i]};
     };
     const bool firstIsCyrillic = flags_[first] & kCyrillicLetter;
+    // A letter of another language may be a capital: scored as a small one,
+    // it must not lose for standing where a capital is likely.
+    const bool firstIsForeign = flags_[first] & kForeignLetter;
     for (std::size_t i = 0; i < languages; ++i) {
       startShift[i] = shift(scored, i);
+      if (firstIsForeign) startShift[i] = std::min<std::int64_t>(startShift[i], 0);
       if (kEvidence && firstIsCyrillic) {
         cyrillicStartShift[i] = startShift[i];
         smallStartShift[i] = shift(smallOf_[scored], i);

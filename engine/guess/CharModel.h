@@ -16,7 +16,8 @@ struct TextScore {
   // model expects, about 4 bits per byte for ordinary prose.
   double bits = 0;
   // The same with the text read as following a sentence's end, where a
-  // capital is likely: file names, subjects and fields often start so.
+  // capital is likely: file names, subjects and fields often start so. A
+  // letter of another language there, scored as a small one, loses nothing.
   double bitsAfterSentence = 0;
   std::size_t bytes = 0;
   // The bits of the Cyrillic words alone, where a Cyrillic letter stands or

@@ -55,6 +55,8 @@ TEST(AutoEvidence, ReadsTheStartAsAfterASentenceEnd) {
   }
   EXPECT_GT(score("Поток_2021.pdf").bitsAfterSentence, score("Поток_2021.pdf").bits + 1);
   EXPECT_LT(score("поток_2021.pdf").bitsAfterSentence, score("поток_2021.pdf").bits);
+  // A letter of another language, scored as a small one, may be a capital.
+  EXPECT_NEAR(score("јвански").bitsAfterSentence, score("јвански").bits, 0.01);
   // The words' evidence takes whichever start reads better.
   const auto evidence = [&](const char* text) { return score(text).cyrillicBits.value(); };
   EXPECT_NEAR(evidence("Поток_2021.pdf"), evidence(". Поток "), 0.01);
