@@ -10,6 +10,16 @@ std::string ReadEquallyWell(const Guess& a, const Guess& b) {
   return "\"" + a.names.front() + "\" and \"" + b.names.front() + "\" read about equally well";
 }
 
+// The first candidate that the best does not lead by the margin, by `lead`.
+const Guess* NotLeadClearly(const std::vector<Guess>& ranked,
+                            std::optional<double> (*lead)(const Guess&, const Guess&)) {
+  for (std::size_t i = 1; i < ranked.size(); ++i) {
+    const std::optional<double> by = lead(ranked.front(), ranked[i]);
+    if (by && *by < kAutoMinMarginBits) return &ranked[i];
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 AutoChoice ChooseAutomatically(const std::vector<Guess>& ranked) {
@@ -28,11 +38,10 @@ AutoChoice ChooseAutomatically(const std::vector<Guess>& ranked) {
     return {std::nullopt,
             "the best result has Cyrillic letters that Russian and Ukrainian do not use"};
   }
-  for (std::size_t i = 1; i < ranked.size(); ++i) {
-    const std::optional<double> lead = Lead(best, ranked[i]);
-    if (lead && *lead < kAutoMinMarginBits) {
-      return {std::nullopt, ReadEquallyWell(best, ranked[i])};
-    }
+  // A text that starts as a sentence does may be read so.
+  const Guess* close = NotLeadClearly(ranked, Lead);
+  if (close && NotLeadClearly(ranked, LeadAfterSentence)) {
+    return {std::nullopt, ReadEquallyWell(best, *close)};
   }
   return {0, {}};
 }

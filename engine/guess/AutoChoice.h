@@ -12,10 +12,12 @@
 namespace sorvel {
 
 // The best candidate is taken only when it leads every other by
-// kAutoMinMarginBits, and is clearly Russian or Ukrainian text: its Cyrillic
-// words (a letter and what follows it) score at least this many bits per
-// Cyrillic letter above random bytes (prose scores about 5, a garbled
-// reading below 0), whatever Latin text, digits or marks stand around them ...
+// kAutoMinMarginBits, as the results stand or with each read as following a
+// sentence's end (Lead, LeadAfterSentence), and is clearly Russian or
+// Ukrainian text: its Cyrillic words (a letter and what follows it) score at
+// least this many bits per Cyrillic letter above random bytes (prose scores
+// about 5, a garbled reading below 0), whatever Latin text, digits or marks
+// stand around them ...
 inline constexpr double kAutoMinBitsPerCyrillicLetter = 2.0;
 // ... and at least this many bits in all ...
 inline constexpr double kAutoMinCyrillicBits = kAutoMinMarginBits;

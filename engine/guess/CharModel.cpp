@@ -95,6 +95,8 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
   std::array<std::int64_t, kSlots> cost{};
   std::array<std::int64_t, kSlots> cyrillicCost{};
   std::array<std::int64_t, kSlots> smallCost{};  // the same in small letters
+  const StartShifts shifts =
+      text.empty() ? StartShifts{} : ShiftsAfterSentence(symbolOf_[text.front()], kCaseless);
   std::array<std::size_t, kMaxSymbols> seen{};
   std::size_t cyrillicPlaces = 0;
   std::size_t previous = space_;  // a text starts as after a space
@@ -159,19 +161,53 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
     previous = scored;
   }
   TextScore score;
-  const std::size_t best =
-      Summarize(std::span(cost).first(languages), seen, text.size(), foreignInWords, score);
+  const std::size_t best = Summarize(std::span(cost).first(languages), shifts.all, seen,
+                                     text.size(), foreignInWords, score);
   if constexpr (kEvidence) {
-    // Words in capitals are scored as in small letters: a notice in capitals
-    // is no less Russian for it.
     score.cyrillicBits =
-        8.0 * static_cast<double>(cyrillicPlaces) -
-        static_cast<double>((InCapitals(score) ? smallCost : cyrillicCost)[best]) / 8.0;
+        CyrillicBits(score, best, cyrillicPlaces, cyrillicCost[best], smallCost[best], shifts);
   }
   return score;
 }
 
+CharModel::StartShifts CharModel::ShiftsAfterSentence(std::size_t first, bool caseless) const {
+  static_assert(std::tuple_size_v<decltype(StartShifts::all)> == kMaxLanguages);
+  const std::size_t languages = languages_.size();
+  const std::size_t scored = caseless ? smallOf_[first] : first;
+  const auto shift = [&](std::size_t symbol, std::size_t i) {
+    return std::int64_t{pairs_[(sentenceSpace_ * symbols_ + symbol) * languages + i]} -
+           std::int64_t{pairs_[(space_ * symbols_ + symbol) * languages + i]};
+  };
+  const bool firstIsCyrillic = flags_[first] & kCyrillicLetter;
+  // A letter of another language may be a capital: scored as a small one,
+  // it must not lose for standing where a capital is likely.
+  const bool firstIsForeign = flags_[first] & kForeignLetter;
+  StartShifts shifts;
+  for (std::size_t i = 0; i < languages; ++i) {
+    shifts.all[i] = shift(scored, i);
+    if (firstIsForeign) shifts.all[i] = std::min<std::int64_t>(shifts.all[i], 0);
+    if (firstIsCyrillic) {
+      shifts.words[i] = shifts.all[i];
+      shifts.smallWords[i] = shift(smallOf_[scored], i);
+    }
+  }
+  return shifts;
+}
+
+double CharModel::CyrillicBits(const TextScore& score, std::size_t best, std::size_t places,
+                               std::int64_t wordsCost, std::int64_t smallWordsCost,
+                               const StartShifts& shifts) const {
+  // Words in capitals are scored as in small letters: a notice in capitals
+  // is no less Russian for it.
+  const bool capitals = InCapitals(score);
+  const std::int64_t words = capitals ? smallWordsCost : wordsCost;
+  const std::int64_t shift = (capitals ? shifts.smallWords : shifts.words)[best];
+  return 8.0 * static_cast<double>(places) -
+         static_cast<double>(words + std::min<std::int64_t>(shift, 0)) / 8.0;
+}
+
 std::size_t CharModel::Summarize(std::span<const std::int64_t> cost,
+                                 std::span<const std::int64_t> shift,
                                  std::span<const std::size_t> seen, std::size_t bytes,
                                  std::size_t foreignLetters, TextScore& score) const {
   score.bytes = bytes;
@@ -184,11 +220,18 @@ std::size_t CharModel::Summarize(std::span<const std::int64_t> cost,
     score.latinLetters += (flags_[symbol] & kLatinLetter) ? seen[symbol] : 0;
   }
   std::size_t best = 0;
+  std::size_t bestAfterSentence = 0;
   for (std::size_t i = 1; i < cost.size(); ++i) {
     if (cost[i] < cost[best]) best = i;
+    if (cost[i] + shift[i] < cost[bestAfterSentence] + shift[bestAfterSentence]) {
+      bestAfterSentence = i;
+    }
   }
   score.language = languages_[best];
-  score.bits = 8.0 * static_cast<double>(bytes) - static_cast<double>(cost[best]) / 8.0;
+  const double randomBits = 8.0 * static_cast<double>(bytes);
+  score.bits = randomBits - static_cast<double>(cost[best]) / 8.0;
+  score.bitsAfterSentence =
+      randomBits - static_cast<double>(cost[bestAfterSentence] + shift[bestAfterSentence]) / 8.0;
   return best;
 }
 

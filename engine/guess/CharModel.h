@@ -18,12 +18,17 @@ struct TextScore {
   // Log-likelihood ratio against random bytes, in bits: positive for text the
   // model expects, about 4 bits per byte for ordinary prose.
   double bits = 0;
+  // The same with the text read as following a sentence's end, where a
+  // capital is likely: file names, subjects and fields often start so. A
+  // letter of another language there, scored as a small one, loses nothing.
+  double bitsAfterSentence = 0;
   std::size_t bytes = 0;
   // The bits of the Cyrillic words alone, where a Cyrillic letter stands or
   // has just stood, each word scored as if spaces stood beside it where
   // digits or signs such as _ / ; do, and as in small letters where most
-  // letters are capitals: their evidence, whatever is around them. Only where
-  // asked for.
+  // letters are capitals: their evidence, whatever is around them; a first
+  // word at the text's start as after a space or a sentence's end, whichever
+  // reads better. Only where asked for.
   std::optional<double> cyrillicBits;
   std::size_t cyrillicLetters = 0;   // Russian and Ukrainian ones
   std::size_t cyrillicCapitals = 0;  // of those
@@ -71,10 +76,22 @@ class CharModel {
   template <std::size_t kLanguages, bool kEvidence>
   TextScore ScoreWindowsAs(const ByteWindows& windows,
                            const std::array<std::uint8_t, 256>& map) const;
-  // Fills in `score` from the costs by language, the symbols seen and the
-  // foreign letters; returns the best language's index.
-  std::size_t Summarize(std::span<const std::int64_t> cost, std::span<const std::size_t> seen,
-                        std::size_t bytes, std::size_t foreignLetters, TextScore& score) const;
+  // What a text's costs change by where it follows a sentence's end, by
+  // language: only its first pair, which starts with symbol `first`. Also
+  // for its Cyrillic words, as they stand and in small letters.
+  struct StartShifts {
+    std::array<std::int64_t, 8> all{}, words{}, smallWords{};
+  };
+  StartShifts ShiftsAfterSentence(std::size_t first, bool caseless) const;
+  // Fills in `score` from the costs by language, those shifts, the symbols
+  // seen and the foreign letters; returns the best language's index.
+  std::size_t Summarize(std::span<const std::int64_t> cost, std::span<const std::int64_t> shift,
+                        std::span<const std::size_t> seen, std::size_t bytes,
+                        std::size_t foreignLetters, TextScore& score) const;
+  // The evidence of the Cyrillic words, from their costs in the best language.
+  double CyrillicBits(const TextScore& score, std::size_t best, std::size_t places,
+                      std::int64_t wordsCost, std::int64_t smallWordsCost,
+                      const StartShifts& shifts) const;
 
   std::size_t symbols_ = 0;
   std::uint8_t space_ = 0;

@@ -106,13 +106,14 @@ TextScore CharModel::ScoreWindowsAs(const ByteWindows& windows,
   // Only letters are counted by symbol: a space counts as either.
   std::array<std::size_t, kMaxSymbols> seen{};
   for (std::size_t byte = 0; byte < 256; ++byte) seen[symbol[byte]] += windows.bytes()[byte];
+  const StartShifts shifts =
+      text.empty() ? StartShifts{} : ShiftsAfterSentence(symbol[text.front()], false);
   TextScore score;
-  const std::size_t best =
-      Summarize(std::span(cost).first(languages), seen, text.size(), foreignInWords, score);
+  const std::size_t best = Summarize(std::span(cost).first(languages), shifts.all, seen,
+                                     text.size(), foreignInWords, score);
   if constexpr (kEvidence) {
     score.cyrillicBits =
-        8.0 * static_cast<double>(cyrillicPlaces) -
-        static_cast<double>((InCapitals(score) ? smallCost : cyrillicCost)[best]) / 8.0;
+        CyrillicBits(score, best, cyrillicPlaces, cyrillicCost[best], smallCost[best], shifts);
   }
   return score;
 }

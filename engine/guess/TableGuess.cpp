@@ -34,6 +34,17 @@ double Penalty(const Chain& chain) {
 // No table and one table are the simplest stories alike.
 std::size_t Links(const Guess& guess) { return std::max<std::size_t>(guess.tables.size(), 1); }
 
+// How many bits `first` leads `other` by `score`; as Lead.
+std::optional<double> LeadBy(double Guess::*score, const Guess& first, const Guess& other) {
+  if (other.caseVariantOfFirst) return std::nullopt;
+  const double plain = first.*score - other.*score;
+  if (!first.caselessScore || !other.caselessScore) return plain;
+  const double caseless = *first.caselessScore - *other.caselessScore;
+  if (Links(other) > Links(first)) return std::max(plain, caseless);
+  if (Links(other) < Links(first)) return std::min(plain, caseless);
+  return plain;
+}
+
 // What decides a chain's result on the bytes read: the image of each byte
 // that occurs there and whether the output ends after it. Chains with the
 // same signature give the same result.
@@ -114,6 +125,7 @@ class Ranking {
       for (const Chain& chain : guess.chains) guess.names.push_back(tables_.Name(chain));
       guess.tables = guess.chains.front();
       guess.score = guess.text.bits - Penalty(guess.tables);
+      guess.scoreAfterSentence = guess.text.bitsAfterSentence - Penalty(guess.tables);
     }
   }
 
@@ -192,13 +204,11 @@ std::vector<Guess> GuessTables(std::span<const std::uint8_t> prefix,
 }
 
 std::optional<double> Lead(const Guess& first, const Guess& other) {
-  if (other.caseVariantOfFirst) return std::nullopt;
-  const double plain = first.score - other.score;
-  if (!first.caselessScore || !other.caselessScore) return plain;
-  const double caseless = *first.caselessScore - *other.caselessScore;
-  if (Links(other) > Links(first)) return std::max(plain, caseless);
-  if (Links(other) < Links(first)) return std::min(plain, caseless);
-  return plain;
+  return LeadBy(&Guess::score, first, other);
+}
+
+std::optional<double> LeadAfterSentence(const Guess& first, const Guess& other) {
+  return LeadBy(&Guess::scoreAfterSentence, first, other);
 }
 
 }  // namespace sorvel

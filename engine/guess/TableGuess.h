@@ -34,7 +34,9 @@ struct Guess {
   std::vector<Chain> chains;
   Chain tables;      // the first chain's
   double score = 0;  // the text's bits, less the first chain's penalty
-  TextScore text;    // with its Cyrillic words' bits for the first guess only
+  // The same with the text read as following a sentence's end.
+  double scoreAfterSentence = 0;
+  TextScore text;  // with its Cyrillic words' bits for the first guess only
   // The same for a result in capitals read as in small letters (for others
   // `score` again), where the ranking needed it: turning capitals into small
   // letters is no reason to take a chain.
@@ -67,5 +69,7 @@ std::vector<Guess> RankChains(std::span<const std::uint8_t> input, const TableCh
 // as `first`. Against a longer chain the better of the two scores (as the
 // letters stand, and caseless) counts, against a shorter one the worse.
 std::optional<double> Lead(const Guess& first, const Guess& other);
+// The same by their scores after a sentence's end.
+std::optional<double> LeadAfterSentence(const Guess& first, const Guess& other);
 
 }  // namespace sorvel

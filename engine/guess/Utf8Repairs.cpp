@@ -105,7 +105,9 @@ void AddUtf8Repairs(std::span<const std::uint8_t> prefix, bool wholeInput,
     // table's result is as long as the input, the repair's is shorter, and
     // each input byte beyond its length is 8 bits that the repair explains.
     const std::size_t input = BytesOfCharacters(prefix, result->size());
-    guess.score = guess.text.bits + 8.0 * static_cast<double>(input - guess.text.bytes);
+    const double unread = 8.0 * static_cast<double>(input - guess.text.bytes);
+    guess.score = guess.text.bits + unread;
+    guess.scoreAfterSentence = guess.text.bitsAfterSentence + unread;
     repairs.emplace_back(std::move(*result), std::move(guess));
   }
   for (auto& repair : repairs) {

@@ -107,20 +107,27 @@ TEST_P(RecodeFileBlocks, SharedStandardInputIsLeftWhereReadingInTurnLeavesIt) {
 
 bool HaveStrace() { return std::system("strace -o /dev/null true 2>/dev/null") == 0; }
 
-// The offsets of the block reads that strace made fail, from its logs of each thread.
-std::vector<std::size_t> FailedBlockReads(const std::string& prefix, std::size_t block) {
-  const std::regex failed(R"(pread64\(\d+, [^,]*, )" + std::to_string(block) +
-                          R"(, (\d+)\)\s*= -1 EIO)");
-  std::vector<std::size_t> offsets;
+// The block reads in strace's logs of each thread: how many were made, and the
+// offsets of those it made fail.
+struct BlockReads {
+  std::size_t made = 0;
+  std::vector<std::size_t> failed;
+};
+
+BlockReads BlockReadsLogged(const std::string& prefix, std::size_t block) {
+  const std::regex read(R"(pread64\(\d+, [^,]*, )" + std::to_string(block) +
+                        R"(, (\d+)\)\s*= (-1 EIO)?)");
+  BlockReads reads;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     if (!entry.path().filename().string().starts_with(prefix)) continue;
     const std::string log = ReadFileBytes(entry.path().string());
-    for (std::sregex_iterator it(log.begin(), log.end(), failed), end; it != end; ++it) {
-      offsets.push_back(std::stoull((*it)[1].str()));
+    for (std::sregex_iterator it(log.begin(), log.end(), read), end; it != end; ++it) {
+      ++reads.made;
+      if ((*it)[2].matched) reads.failed.push_back(std::stoull((*it)[1].str()));
     }
     std::filesystem::remove(entry.path());
   }
-  return offsets;
+  return reads;
 }
 
 // A read fails at one call, or at every call from there on, whichever thread
@@ -138,12 +145,13 @@ TEST_P(RecodeFileBlocks, AFailingReadComesOutAtTheFirstFailingBlockNeverAfterThe
     const ToolResult r = RunTool({"-ff", "-qq", "-o", "log", "-e", "trace=pread64", "-e",
                                   "inject=pread64:error=EIO:when=" + when, kRecodeTool, "in"},
                                  "", streams);
-    // A run that ended early may have made no such call.
-    const std::vector<std::size_t> failed = FailedBlockReads("log", kBlock / (expanding_ ? 2 : 1));
-    // Without a byte 26 every block is read by offset, so failing from a call on hits one.
-    if (!std::get<0>(GetParam()) && when.ends_with('+')) {
-      EXPECT_FALSE(failed.empty());
-    }
+    BlockReads reads = BlockReadsLogged("log", kBlock / (expanding_ ? 2 : 1));
+    EXPECT_GT(reads.made, 0u) << "the file was not read in blocks";
+    // A run that ended early may have made no failing call, and a thread may
+    // read past the end before the last block ends the run: reading in turn
+    // makes no such read.
+    std::vector<std::size_t>& failed = reads.failed;
+    std::erase_if(failed, [](std::size_t offset) { return offset >= kSize; });
     const std::size_t first =
         failed.empty() ? kSize : *std::min_element(failed.begin(), failed.end());
     const std::size_t end = text_.find('\x1a');

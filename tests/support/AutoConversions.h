@@ -26,6 +26,13 @@ inline AutoConversion Converted(const char* what, const char* text, const char* 
 inline std::vector<AutoConversion> AutoConversions() {
   return {
       Converted("file name", "Отчет_2024.doc", "CP1251", "-"),
+      // A capital at the start reads best as a sentence's start: read as after
+      // a space, the mark or foreign letter that a near table makes of it
+      // comes close.
+      Converted("file name with a capital", "Протокол_2018.doc", "CP1251", "-"),
+      Converted("file name with a capital in Mac Cyrillic", "Протокол_2018.doc", "MACCYRILLIC",
+                "mac-cyrillic_to_cp1251"),
+      Converted("table's file name", "Таблица_2024.xlsx", "CP1251", "-"),
       Converted("file name with a sign", "Приложение_к_договору_№5.pdf", "CP866",
                 "cp866_to_cp1251"),
       Converted("Ukrainian file name", "Звіт_за_травень_2024.doc", "KOI8-U", "koi8-u_to_cp1251"),

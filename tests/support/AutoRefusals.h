@@ -56,6 +56,16 @@ inline std::vector<AutoRefusal> AutoRefusals() {
        otherLanguage},
       {"Belarusian in Windows-1251",
        EncodeAs("Беларуская мова ўваходзіць у групу славянскіх моў", "CP1251"), otherLanguage},
+      // One capital that two near tables read as different letters, and a
+      // word too short to tell.
+      {"file name whose capital reads two ways", EncodeAs("Сортировка_2025.txt", "MACCYRILLIC"),
+       "\"mac-cyrillic_to_cp1251\" and \"cp1251_to_mac-cyrillic\" read about equally well"},
+      {"file name of two letters", EncodeAs("Не_1997.doc", "CP1251"),
+       "\"-\" and \"iso-8859-5_to_cp1251\" read about equally well"},
+      // A letter of another language may be a capital: at the start it does
+      // not lose to the capital that a near table makes of it.
+      {"Serbian piece that starts with ј", EncodeAs("јвански ", "CP1251"),
+       "\"cp1251_to_mac-cyrillic\" and \"-\" read about equally well"},
       {"Russian in UTF-8", "Привет, как дела? Всё хорошо.\n", "the input is UTF-8 text"},
   };
 }

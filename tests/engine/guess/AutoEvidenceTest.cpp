@@ -42,6 +42,27 @@ TEST(AutoEvidence, ScoresAWordAsIfSpacesStoodBesideIt) {
   EXPECT_LT(evidence("cafй"), 0);  // a Latin-1 é read as Cyrillic
 }
 
+// A text may start as a sentence does, where a capital is likely: its score
+// read so is that of the same text after ". ".
+TEST(AutoEvidence, ReadsTheStartAsAfterASentenceEnd) {
+  const CharModel& model = CharModel::Embedded();
+  const auto score = [&](const char* text) { return model.Score(Bytes(EncodeAs(text, "CP1251"))); };
+  const auto afterSentence = [&](const char* text) {
+    return score((std::string(". ") + text).c_str()).bits - score(". ").bits;
+  };
+  for (const char* text : {"Поток_2021.pdf", "поток_2021.pdf", "Subject: Поток", "_Поток"}) {
+    EXPECT_NEAR(score(text).bitsAfterSentence, afterSentence(text), 0.01) << text;
+  }
+  EXPECT_GT(score("Поток_2021.pdf").bitsAfterSentence, score("Поток_2021.pdf").bits + 1);
+  EXPECT_LT(score("поток_2021.pdf").bitsAfterSentence, score("поток_2021.pdf").bits);
+  // A letter of another language, scored as a small one, may be a capital.
+  EXPECT_NEAR(score("јвански").bitsAfterSentence, score("јвански").bits, 0.01);
+  // The words' evidence takes whichever start reads better.
+  const auto evidence = [&](const char* text) { return score(text).cyrillicBits.value(); };
+  EXPECT_NEAR(evidence("Поток_2021.pdf"), evidence(". Поток "), 0.01);
+  EXPECT_NEAR(evidence("поток_2021.pdf"), evidence(" поток "), 0.01);
+}
+
 TEST(AutoEvidence, CountsLettersOfOtherCyrillicLanguages) {
   const TextScore serbian =
       CharModel::Embedded().Score(Bytes(EncodeAs("Ђорђе њиховој ћерки џем, Љубо.", "CP1251")));

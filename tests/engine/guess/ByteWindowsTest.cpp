@@ -94,6 +94,7 @@ std::vector<std::pair<std::string, std::array<std::uint8_t, 256>>> Maps() {
 
 void ExpectSameScore(const TextScore& windows, const TextScore& text, const std::string& what) {
   EXPECT_EQ(windows.bits, text.bits) << what;
+  EXPECT_EQ(windows.bitsAfterSentence, text.bitsAfterSentence) << what;
   EXPECT_EQ(windows.bytes, text.bytes) << what;
   EXPECT_EQ(windows.cyrillicBits, text.cyrillicBits) << what;
   EXPECT_EQ(windows.cyrillicLetters, text.cyrillicLetters) << what;

@@ -132,12 +132,14 @@ TEST_F(TableGuessTest, AutoRefusesWhatIsNotClearlyCyrillic) {
 }
 
 // Two readings that both pass as Cyrillic prose: the better is taken only when
-// it leads the second by the margin.
+// it leads the second by the margin, as they stand or both read as following
+// a sentence's end.
 TEST(AutoChoice, TakesTheBestOnlyByTheMargin) {
-  const auto reading = [](const char* name, double score) {
+  const auto reading = [](const char* name, double score, double afterSentence) {
     Guess guess;
     guess.names = {name};
     guess.score = score;
+    guess.scoreAfterSentence = afterSentence;
     guess.text.bytes = 100;
     guess.text.bits = 4.0 * 100;
     guess.text.cyrillicBits = 4.0 * 100;
@@ -146,14 +148,19 @@ TEST(AutoChoice, TakesTheBestOnlyByTheMargin) {
     return guess;
   };
   const double best = 400;
+  const double below = kAutoMinMarginBits - 0.25;
+  const double above = kAutoMinMarginBits + 0.25;
   const struct {
     double lead;
+    double leadAfterSentence;
     bool taken;
-  } cases[] = {{kAutoMinMarginBits - 0.25, false}, {kAutoMinMarginBits + 0.25, true}};
+  } cases[] = {
+      {below, below, false}, {above, below, true}, {below, above, true}, {above, -above, true}};
   for (const auto& c : cases) {
     const AutoChoice choice =
-        ChooseAutomatically({reading("a", best), reading("b", best - c.lead)});
-    EXPECT_EQ(choice.guess.has_value(), c.taken) << c.lead;
+        ChooseAutomatically({reading("a", best, best + 3),
+                             reading("b", best - c.lead, best + 3 - c.leadAfterSentence)});
+    EXPECT_EQ(choice.guess.has_value(), c.taken) << c.lead << " " << c.leadAfterSentence;
     if (c.taken) {
       EXPECT_EQ(*choice.guess, 0u);
       EXPECT_EQ(choice.refusal, "");
