@@ -30,9 +30,8 @@ struct Block {
 
 // A thread's room: the block as read and, where bytes expand, its image.
 struct Room {
-  explicit Room(const ByteMap& map)
-      : input(FileBlockSize(map)),
-        image(map.IsOneToOne() ? 0 : map.OutputBound(FileBlockSize(map))) {}
+  Room(const ByteMap& map, std::size_t block)
+      : input(block), image(map.IsOneToOne() ? 0 : map.OutputBound(block)) {}
   std::span<std::uint8_t> in() { return input.span(); }
   std::uint8_t* out() { return image.span().empty() ? input.span().data() : image.span().data(); }
   PageBuffer input;
@@ -62,16 +61,17 @@ Block ReadAndMap(int fd, std::uint64_t offset, const ByteMap& map, Room& room) {
 
 class BlockTurns {
  public:
-  BlockTurns(ByteSource::RegularRest rest, const ByteMap& map, ByteSink& output)
-      : rest_(rest), map_(map), output_(output) {}
+  // Blocks sized for the caller's thread and `threads` more.
+  BlockTurns(ByteSource::RegularRest rest, const ByteMap& map, ByteSink& output, unsigned threads)
+      : rest_(rest), map_(map), output_(output), block_(FileBlockSize(map, threads + 1)) {}
   ~BlockTurns() {
     Stop();
     for (std::thread& thread : threads_) thread.join();
   }
 
-  // Starts up to `count` threads; false when none could be started.
-  bool Start(unsigned count) {
-    for (unsigned i = 0; i < count; ++i) {
+  // Starts up to the threads it was made for; false when none could be started.
+  bool Start(unsigned threads) {
+    for (unsigned i = 0; i < threads; ++i) {
       try {
         threads_.emplace_back([this] { Work(); });
       } catch (const std::system_error&) {
@@ -101,7 +101,7 @@ class BlockTurns {
 
   void Work() {
     try {
-      Room room(map_);
+      Room room(map_, block_);
       while (WorkOn(room)) {
       }
     } catch (...) {
@@ -121,7 +121,7 @@ class BlockTurns {
       if (stop_) return false;
       number = next_++;
     }
-    const std::size_t size = room.in().size();
+    const std::size_t size = block_;
     const Block block = ReadAndMap(rest_.fd, rest_.offset + number * size, map_, room);
     {
       std::unique_lock lock(mutex_);
@@ -155,6 +155,7 @@ class BlockTurns {
   ByteSource::RegularRest rest_;
   const ByteMap& map_;
   ByteSink& output_;
+  const std::size_t block_;  // the bytes each block reads
   std::mutex mutex_;
   std::condition_variable turn_;
   std::uint64_t next_ = 0;     // the next block to take
@@ -167,13 +168,16 @@ class BlockTurns {
 
 }  // namespace
 
-std::size_t FileBlockSize(const ByteMap& map) {
-  return kFileBlock / map.MaxExpansion() / kPage * kPage;
+std::size_t FileBlockSize(const ByteMap& map, unsigned threads) {
+  // Each room holds the block and, where bytes expand, its image.
+  const std::size_t room = kFileBlockRooms / std::max(threads, 2u);
+  const std::size_t parts = map.IsOneToOne() ? 1 : 1 + map.MaxExpansion();
+  return std::clamp(room / parts / kPage * kPage, kPage, kFileBlock);
 }
 
 FileBlocksResult ConvertFileBlocks(ByteSource::RegularRest rest, const ByteMap& map,
                                    ByteSink& output, unsigned threads) {
-  BlockTurns turns(rest, map, output);
+  BlockTurns turns(rest, map, output, threads);
   if (!turns.Start(threads)) return {};
   return turns.Finish();
 }

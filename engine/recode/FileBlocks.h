@@ -15,9 +15,13 @@ namespace sorvel {
 // writes taking turns in block order.
 inline constexpr std::size_t kFileBlock = std::size_t{1} << 20;
 
-// The bytes each block reads: all of kFileBlock where bytes map to one, less
-// where they expand, so that a block's image fits kFileBlock.
-std::size_t FileBlockSize(const ByteMap& map);
+// The rooms of all threads together, each a block and, where bytes expand,
+// its image: blocks of at most kFileBlock, smaller for many threads or where
+// bytes expand, so that memory stays small however many threads run. Smaller
+// rooms cost time: with a third less, 12-17 % where bytes expand.
+inline constexpr std::size_t kFileBlockRooms = 3 * kFileBlock;
+// The bytes each block reads, with `threads` threads in all.
+std::size_t FileBlockSize(const ByteMap& map, unsigned threads);
 // Up to this expansion the blocks stay large enough to pay.
 inline constexpr std::size_t kFileBlocksExpandUpTo = 16;
 

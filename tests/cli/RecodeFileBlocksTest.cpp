@@ -36,8 +36,8 @@ std::string TextWith(std::optional<std::size_t> end) {
   return text;
 }
 
-// kSampleTable, or with x giving two bytes, which the blocks read half as
-// much at a time for.
+// kSampleTable, or with x giving two bytes, for which the blocks read less at
+// a time.
 const std::string kExpandingTable = "4 x gives yz\r\nab\r\nbc\r\nxy\r\nxz\r\n";
 
 // The table by its definition, up to the byte 26.
@@ -108,22 +108,23 @@ TEST_P(RecodeFileBlocks, SharedStandardInputIsLeftWhereReadingInTurnLeavesIt) {
 bool HaveStrace() { return std::system("strace -o /dev/null true 2>/dev/null") == 0; }
 
 // The block reads in strace's logs of each thread: how many were made, and the
-// offsets of those it made fail.
+// offsets of those it made fail. Blocks are whole pages, as no other read by
+// offset is.
 struct BlockReads {
   std::size_t made = 0;
   std::vector<std::size_t> failed;
 };
 
-BlockReads BlockReadsLogged(const std::string& prefix, std::size_t block) {
-  const std::regex read(R"(pread64\(\d+, [^,]*, )" + std::to_string(block) +
-                        R"(, (\d+)\)\s*= (-1 EIO)?)");
+BlockReads BlockReadsLogged(const std::string& prefix) {
+  static const std::regex read(R"(pread64\(\d+, [^,]*, (\d+), (\d+)\)\s*= (-1 EIO)?)");
   BlockReads reads;
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     if (!entry.path().filename().string().starts_with(prefix)) continue;
     const std::string log = ReadFileBytes(entry.path().string());
     for (std::sregex_iterator it(log.begin(), log.end(), read), end; it != end; ++it) {
+      if (std::stoull((*it)[1].str()) % 4096 != 0) continue;
       ++reads.made;
-      if ((*it)[2].matched) reads.failed.push_back(std::stoull((*it)[1].str()));
+      if ((*it)[3].matched) reads.failed.push_back(std::stoull((*it)[2].str()));
     }
     std::filesystem::remove(entry.path());
   }
@@ -145,7 +146,7 @@ TEST_P(RecodeFileBlocks, AFailingReadComesOutAtTheFirstFailingBlockNeverAfterThe
     const ToolResult r = RunTool({"-ff", "-qq", "-o", "log", "-e", "trace=pread64", "-e",
                                   "inject=pread64:error=EIO:when=" + when, kRecodeTool, "in"},
                                  "", streams);
-    BlockReads reads = BlockReadsLogged("log", kBlock / (expanding_ ? 2 : 1));
+    BlockReads reads = BlockReadsLogged("log");
     EXPECT_GT(reads.made, 0u) << "the file was not read in blocks";
     // A run that ended early may have made no failing call, and a thread may
     // read past the end before the last block ends the run: reading in turn

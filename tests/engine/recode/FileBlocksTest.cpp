@@ -203,7 +203,7 @@ TEST(FileBlocksFailure, AWriteThatThrowsStopsTheRunAndComesOut) {
     EXPECT_THROW(ConvertFileBlocks(*file.RestAsRegularFile(), map, out, threads),
                  std::runtime_error);
     EXPECT_EQ(out.writes, 3);
-    EXPECT_EQ(out.written, 2 * kB);
+    EXPECT_EQ(out.written, 2 * FileBlockSize(map, threads + 1));
   }
 }
 
