@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guess/CharModel.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 #include "guess/ModelBlob.h"
@@ -21,6 +23,40 @@ constexpr std::uint8_t kJoinsWords = 16;
 constexpr std::size_t kHeader = 12;
 constexpr std::size_t kMaxSymbols = 255;
 constexpr std::size_t kMaxLanguages = 8;
+
+// How often a text is taken to start where a word does; otherwise it starts
+// inside one, as a piece cut from a longer text does.
+constexpr double kStartsAtAWord = 0.75;
+
+// The costs (eighths of a bit, one row per previous symbol) as probabilities
+// of each symbol, its bytes taken together.
+std::vector<double> Probabilities(const std::uint8_t* costs, std::size_t symbols,
+                                  std::size_t languages, const std::vector<double>& bytes) {
+  std::vector<double> next(symbols * symbols);
+  for (std::size_t i = 0; i < symbols; ++i) {
+    double total = 0;
+    for (std::size_t j = 0; j < symbols; ++j) {
+      next[i * symbols + j] = bytes[j] * std::exp2(-costs[(i * symbols + j) * languages] / 8.0);
+      total += next[i * symbols + j];
+    }
+    for (std::size_t j = 0; j < symbols; ++j) next[i * symbols + j] /= total;
+  }
+  return next;
+}
+
+// How often each symbol occurs in text at large: what the bigram settles to.
+std::vector<double> Frequencies(const std::vector<double>& next, std::size_t symbols) {
+  std::vector<double> share(symbols, 1.0 / static_cast<double>(symbols));
+  std::vector<double> after(symbols);
+  for (int round = 0; round < 64; ++round) {
+    std::fill(after.begin(), after.end(), 0.0);
+    for (std::size_t i = 0; i < symbols; ++i) {
+      for (std::size_t j = 0; j < symbols; ++j) after[j] += share[i] * next[i * symbols + j];
+    }
+    share.swap(after);
+  }
+  return share;
+}
 
 }  // namespace
 
@@ -68,6 +104,38 @@ CharModel::CharModel(std::span<const std::uint8_t> blob) {
     }
     at += 2 * triples;
   }
+  MakeStartCorrections();
+}
+
+void CharModel::MakeStartCorrections() {
+  const std::size_t languages = languages_.size();
+  // A class stands for several bytes; each byte of it costs its share.
+  std::vector<double> bytes(symbols_, 0.0);
+  for (const std::uint8_t symbol : symbolOf_) bytes[symbol] += 1;
+  for (double& count : bytes) count = std::max(count, 1.0);
+  constexpr std::uint8_t kLetter = kCyrillicLetter | kLatinLetter | kForeignLetter;
+  startCorrections_.resize(symbols_ * languages);
+  for (std::size_t language = 0; language < languages; ++language) {
+    const std::uint8_t* costs = &pairs_[language];
+    const std::vector<double> next = Probabilities(costs, symbols_, languages, bytes);
+    const std::vector<double> share = Frequencies(next, symbols_);
+    double letters = 0;
+    std::vector<double> afterALetter(symbols_, 0.0);
+    for (std::size_t i = 0; i < symbols_; ++i) {
+      if (!(flags_[i] & kLetter)) continue;
+      letters += share[i];
+      for (std::size_t j = 0; j < symbols_; ++j) {
+        afterALetter[j] += share[i] * next[i * symbols_ + j];
+      }
+    }
+    for (std::size_t j = 0; j < symbols_; ++j) {
+      const int afterSpace = costs[(space_ * symbols_ + j) * languages];
+      const double p = afterALetter[j] / letters / bytes[j];
+      const long cost = std::lround(-8.0 * std::log2(p));
+      startCorrections_[j * languages + language] =
+          static_cast<std::int16_t>(std::clamp<long>(cost, 0, 4 * 255) - afterSpace);
+    }
+  }
 }
 
 const CharModel& CharModel::Embedded() {
@@ -89,6 +157,35 @@ TextScore CharModel::ScoreWith(std::span<const std::uint8_t> text, ScoreParts pa
                             : ScoreAs<kLanguages, false, false>(text);
 }
 
+// Nothing before a text is known. The loop scores it as starting where a
+// word does: its first symbol as after a space, its first letters as a word's
+// start. Or it starts inside a word, as a piece cut from a longer text does:
+// its first symbol as after a letter, and the letters before it, unknown, add
+// nothing to the trigram's or the word start's costs. Its cost is that of
+// either story, by how likely each is; the evidence of its Cyrillic words
+// keeps the first story.
+template <bool kCaseless>
+void CharModel::AddTextStart(std::span<const std::uint8_t> text, std::int64_t* cost,
+                             std::size_t languages) const {
+  const std::size_t symbol = symbolOf_[text.front()];
+  const std::int16_t* correction =
+      &startCorrections_[(kCaseless ? smallOf_[symbol] : symbol) * languages];
+  const std::size_t noLetter = letters_ - 1;
+  std::array<std::size_t, 3> at{noLetter, noLetter, noLetter};
+  for (std::size_t k = 0; k < at.size() && k < text.size(); ++k) at[k] = letterOf_[text[k]];
+  const std::size_t first = (noLetter * letters_ + noLetter) * letters_ + at[0];
+  const std::size_t second = (noLetter * letters_ + at[0]) * letters_ + at[1];
+  const std::size_t third = (at[0] * letters_ + at[1]) * letters_ + at[2];
+  const bool wordStart = at[0] != noLetter && at[1] != noLetter && text.size() > 2;
+  for (std::size_t i = 0; i < languages; ++i) {
+    int anywhere = correction[i] - triples_[first * languages + i];
+    if (text.size() > 1) anywhere -= triples_[second * languages + i];
+    if (wordStart) anywhere -= wordStarts_[third * languages + i];
+    cost[i] += std::lround(
+        -8.0 * std::log2(kStartsAtAWord + (1 - kStartsAtAWord) * std::exp2(-anywhere / 8.0)));
+  }
+}
+
 // kLanguages: how many languages the model has, or 0 for as many as it says.
 template <std::size_t kLanguages, bool kCaseless, bool kEvidence>
 TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
@@ -98,6 +195,7 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
   std::array<std::int64_t, kSlots> cyrillicCost{};
   std::array<std::int64_t, kSlots> smallCost{};  // the same in small letters
   std::array<std::size_t, kMaxSymbols> seen{};
+  if (!text.empty()) AddTextStart<kCaseless>(text, cost.data(), languages);
   std::size_t cyrillicPlaces = 0;
   std::size_t previous = space_;  // a text starts as after a space
   const std::size_t noLetter = letters_ - 1;

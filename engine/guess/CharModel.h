@@ -59,6 +59,10 @@ class CharModel {
  private:
   template <std::size_t kLanguages, bool kCaseless, bool kEvidence>
   TextScore ScoreAs(std::span<const std::uint8_t> text) const;
+  void MakeStartCorrections();
+  template <bool kCaseless>
+  void AddTextStart(std::span<const std::uint8_t> text, std::int64_t* cost,
+                    std::size_t languages) const;
   template <std::size_t kLanguages>
   TextScore ScoreWith(std::span<const std::uint8_t> text, ScoreParts parts) const;
 
@@ -76,6 +80,10 @@ class CharModel {
   std::vector<std::uint8_t> pairs_;      // index previous * symbols + next
   std::vector<std::int8_t> triples_;     // index (first * letters + second) * letters + next
   std::vector<std::int8_t> wordStarts_;  // as triples, where first starts a word
+  // What a text's first symbol costs after a letter, on average over the
+  // letters, less what it costs after a space, [symbol * languages +
+  // language], in eighths of a bit: for a text that starts inside a word.
+  std::vector<std::int16_t> startCorrections_;
 };
 
 }  // namespace sorvel

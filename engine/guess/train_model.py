@@ -117,17 +117,35 @@ def small_letters():
     return small
 
 
+# Quotes by the side of a word they stand on: an opening one before a word,
+# a closing one after it; " and “ serve as either, and count as all do.
+OPENING_QUOTES = "«„"
+CLOSING_QUOTES = "»”"
+
+
+def quote_family(ch):
+    """The quotes that stand where `ch` does."""
+    for side in (OPENING_QUOTES, CLOSING_QUOTES):
+        if ch in side:
+            return list(side)
+    return list(QUOTES)
+
+
 def pool_quotes(pairs):
-    """Each kind of double quote also counts as the quotes do on average: how
-    often „ or “ stands in a text is a matter of habit, not of language."""
-    family = [symbol_of_char(ch) for ch in QUOTES]
-    rows = [sum(pairs[f][j] for f in family) / len(family) for j in range(SYMBOLS)]
-    columns = [sum(pairs[i][f] for f in family) / len(family) for i in range(SYMBOLS)]
-    for f in family:
+    """Each kind of double quote also counts as the quotes of its side do on
+    average: how often „ or “ stands in a text is a matter of habit, not of
+    language, but a word follows an opening one and a space a closing one."""
+    rows, columns = {}, {}
+    for ch in QUOTES:
+        family = [symbol_of_char(q) for q in quote_family(ch)]
+        rows[ch] = [sum(pairs[f][j] for f in family) / len(family) for j in range(SYMBOLS)]
+        columns[ch] = [sum(pairs[i][f] for f in family) / len(family) for i in range(SYMBOLS)]
+    for ch in QUOTES:
+        f = symbol_of_char(ch)
         for j in range(SYMBOLS):
-            pairs[f][j] += rows[j]
+            pairs[f][j] += rows[ch][j]
         for i in range(SYMBOLS):
-            pairs[i][f] += columns[i]
+            pairs[i][f] += columns[ch][i]
 
 
 def add_foreign(pairs):
