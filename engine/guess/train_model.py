@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Trains the character model that scores a text as Russian or Ukrainian.
 
-Usage: train_model.py [OUTPUT]   (default: cyrillic.model beside this script)
+Usage: train_model.py [--development] [OUTPUT]
+  (default: cyrillic.model beside this script; --development leaves out the
+  development part of the Russian texts, for bench/guess_development.py)
 
 Each Windows-1251 byte becomes a symbol: one of the Russian and Ukrainian
 letters (each case its own symbol), or a class: space, punctuation, digit,
@@ -284,9 +286,15 @@ def word_start_extra(texts, probability):
 
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent / "cyrillic.model"
-    russian = [text for text, held_out in corpus.russian_sayings() if not held_out]
-    russian += [text for text, held_out in corpus.russian_messages() if not held_out]
+    args = sys.argv[1:]
+    development = "--development" in args
+    args = [a for a in args if a != "--development"]
+    out = Path(args[0]) if args else Path(__file__).resolve().parent / "cyrillic.model"
+    if development:
+        russian = [text for text, kept in corpus.russian_development() if not kept]
+    else:
+        russian = [text for text, held_out in corpus.russian_sayings() if not held_out]
+        russian += [text for text, held_out in corpus.russian_messages() if not held_out]
     ukrainian = list(corpus.ukrainian_messages())
     blob = bytearray(b"SGM5" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
     blob += bytes(byte_symbols()) + bytes(byte_folded()) + bytes(symbol_flags())
