@@ -26,7 +26,7 @@ constexpr std::size_t kMaxLanguages = 8;
 
 // How often a text is taken to start where a word does; otherwise it starts
 // inside one, as a piece cut from a longer text does.
-constexpr double kStartsAtAWord = 0.75;
+constexpr double kStartsAtAWord = 0.9;
 
 // The costs (eighths of a bit, one row per previous symbol) as probabilities
 // of each symbol, its bytes taken together.
