@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guess/CharModel.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -28,42 +27,12 @@ constexpr std::size_t kMaxLanguages = 8;
 // inside one, as a piece cut from a longer text does.
 constexpr double kStartsAtAWord = 0.9;
 
-// The costs (eighths of a bit, one row per previous symbol) as probabilities
-// of each symbol, its bytes taken together.
-std::vector<double> Probabilities(const std::uint8_t* costs, std::size_t symbols,
-                                  std::size_t languages, const std::vector<double>& bytes) {
-  std::vector<double> next(symbols * symbols);
-  for (std::size_t i = 0; i < symbols; ++i) {
-    double total = 0;
-    for (std::size_t j = 0; j < symbols; ++j) {
-      next[i * symbols + j] = bytes[j] * std::exp2(-costs[(i * symbols + j) * languages] / 8.0);
-      total += next[i * symbols + j];
-    }
-    for (std::size_t j = 0; j < symbols; ++j) next[i * symbols + j] /= total;
-  }
-  return next;
-}
-
-// How often each symbol occurs in text at large: what the bigram settles to.
-std::vector<double> Frequencies(const std::vector<double>& next, std::size_t symbols) {
-  std::vector<double> share(symbols, 1.0 / static_cast<double>(symbols));
-  std::vector<double> after(symbols);
-  for (int round = 0; round < 64; ++round) {
-    std::fill(after.begin(), after.end(), 0.0);
-    for (std::size_t i = 0; i < symbols; ++i) {
-      for (std::size_t j = 0; j < symbols; ++j) after[j] += share[i] * next[i * symbols + j];
-    }
-    share.swap(after);
-  }
-  return share;
-}
-
 }  // namespace
 
 CharModel::CharModel(std::span<const std::uint8_t> blob) {
   const auto fail = [] { throw std::invalid_argument("not a character model"); };
   if (blob.size() < kHeader || blob[0] != 'S' || blob[1] != 'G' || blob[2] != 'M' ||
-      blob[3] != '5') {
+      blob[3] != '6') {
     fail();
   }
   symbols_ = blob[4];
@@ -78,7 +47,7 @@ CharModel::CharModel(std::span<const std::uint8_t> blob) {
   const std::size_t pairs = symbols_ * symbols_;
   const std::size_t triples = letters_ * letters_ * letters_;
   const std::size_t tables = kHeader + 512 + 2 * symbols_;
-  if (blob.size() != tables + languages * (2 + pairs + 2 * triples)) fail();
+  if (blob.size() != tables + languages * (2 + pairs + symbols_ + 2 * triples)) fail();
   symbolOf_ = blob.subspan(kHeader, 256);
   letterOf_ = blob.subspan(kHeader + 256, 256);
   for (std::size_t b = 0; b < 256; ++b) {
@@ -98,43 +67,18 @@ CharModel::CharModel(std::span<const std::uint8_t> blob) {
     at += 2;
     for (std::size_t i = 0; i < pairs; ++i) pairs_[i * languages + language] = blob[at + i];
     at += pairs;
+    startCorrections_.resize(symbols_ * languages);
+    for (std::size_t j = 0; j < symbols_; ++j) {
+      const int afterSpace = pairs_[(space_ * symbols_ + j) * languages + language];
+      startCorrections_[j * languages + language] =
+          static_cast<std::int16_t>(blob[at + j] - afterSpace);
+    }
+    at += symbols_;
     for (std::size_t i = 0; i < triples; ++i) {
       triples_[i * languages + language] = static_cast<std::int8_t>(blob[at + i]);
       wordStarts_[i * languages + language] = static_cast<std::int8_t>(blob[at + triples + i]);
     }
     at += 2 * triples;
-  }
-  MakeStartCorrections();
-}
-
-void CharModel::MakeStartCorrections() {
-  const std::size_t languages = languages_.size();
-  // A class stands for several bytes; each byte of it costs its share.
-  std::vector<double> bytes(symbols_, 0.0);
-  for (const std::uint8_t symbol : symbolOf_) bytes[symbol] += 1;
-  for (double& count : bytes) count = std::max(count, 1.0);
-  constexpr std::uint8_t kLetter = kCyrillicLetter | kLatinLetter | kForeignLetter;
-  startCorrections_.resize(symbols_ * languages);
-  for (std::size_t language = 0; language < languages; ++language) {
-    const std::uint8_t* costs = &pairs_[language];
-    const std::vector<double> next = Probabilities(costs, symbols_, languages, bytes);
-    const std::vector<double> share = Frequencies(next, symbols_);
-    double letters = 0;
-    std::vector<double> afterALetter(symbols_, 0.0);
-    for (std::size_t i = 0; i < symbols_; ++i) {
-      if (!(flags_[i] & kLetter)) continue;
-      letters += share[i];
-      for (std::size_t j = 0; j < symbols_; ++j) {
-        afterALetter[j] += share[i] * next[i * symbols_ + j];
-      }
-    }
-    for (std::size_t j = 0; j < symbols_; ++j) {
-      const int afterSpace = costs[(space_ * symbols_ + j) * languages];
-      const double p = afterALetter[j] / letters / bytes[j];
-      const long cost = std::lround(-8.0 * std::log2(p));
-      startCorrections_[j * languages + language] =
-          static_cast<std::int16_t>(std::clamp<long>(cost, 0, 4 * 255) - afterSpace);
-    }
   }
 }
 

@@ -59,7 +59,6 @@ class CharModel {
  private:
   template <std::size_t kLanguages, bool kCaseless, bool kEvidence>
   TextScore ScoreAs(std::span<const std::uint8_t> text) const;
-  void MakeStartCorrections();
   template <bool kCaseless>
   void AddTextStart(std::span<const std::uint8_t> text, std::int64_t* cost,
                     std::size_t languages) const;

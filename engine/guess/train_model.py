@@ -25,7 +25,7 @@ costs more than one that makes it start as words do. The build embeds the
 file; nothing is read at run time.
 
 File layout (all bytes):
-  "SGM5", symbol count K, language count L, the space symbol, the symbol of
+  "SGM6", symbol count K, language count L, the space symbol, the symbol of
   a space after a sentence's end, letter count F of the trigram, 3 reserved
   256 bytes: the symbol of each byte
   256 bytes: the trigram letter of each byte (F - 1 for every non-letter)
@@ -34,6 +34,8 @@ File layout (all bytes):
            in names, code and tables: digit, punctuation)
   K bytes: the symbol of each symbol's small letter (itself where it has no case)
   per language: 2 bytes of name, K*K costs (row: previous symbol),
+                K costs of a text's first symbol where the text starts
+                inside a word (after a letter, on average over the letters),
                 F*F*F signed extra costs (first, second, next letter),
                 F*F*F signed extra costs at a word's start (its first two
                 letters, then the next letter or F - 1 for its end)
@@ -209,6 +211,25 @@ def costs(pairs):
     return rows
 
 
+def after_a_letter(rows):
+    """The cost of each symbol after a letter, on average over how often each
+    letter occurs (what the bigram settles to): for a text that starts inside
+    a word."""
+    members = [max(1, n) for n in (byte_symbols().count(j) for j in range(SYMBOLS))]
+    chances = []
+    for row in rows:
+        p = [members[j] * 2 ** (-row[j] / 8) for j in range(SYMBOLS)]
+        chances.append([x / sum(p) for x in p])
+    share = [1 / SYMBOLS] * SYMBOLS
+    for _ in range(64):
+        share = [sum(share[i] * chances[i][j] for i in range(SYMBOLS)) for j in range(SYMBOLS)]
+    flags = symbol_flags()
+    letters = [i for i in range(SYMBOLS) if flags[i] & (2 | 4 | 8)]
+    total = sum(share[i] for i in letters)
+    after = [sum(share[i] * chances[i][j] for i in letters) / total for j in range(SYMBOLS)]
+    return [min(MAX_COST, max(0, round(-8 * math.log2(after[j] / members[j])))) for j in range(SYMBOLS)]
+
+
 FOLDED = len(LOWER) + 1  # the letters without case and one class for the rest
 TRIGRAM_WEIGHT = 5  # how many letter triples the bigram is worth in each context
 WORD_START_WEIGHT = 5  # how many word starts the trigram is worth in each context
@@ -296,14 +317,16 @@ def main():
         russian = [text for text, held_out in corpus.russian_sayings() if not held_out]
         russian += [text for text, held_out in corpus.russian_messages() if not held_out]
     ukrainian = list(corpus.ukrainian_messages())
-    blob = bytearray(b"SGM5" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
+    blob = bytearray(b"SGM6" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
     blob += bytes(byte_symbols()) + bytes(byte_folded()) + bytes(symbol_flags())
     blob += bytes(small_letters())
     for name, texts in (("ru", russian), ("uk", ukrainian)):
         pairs, chars = count(texts)
         blob += name.encode()
-        for row in costs(pairs):
+        rows = costs(pairs)
+        for row in rows:
             blob += bytes(row)
+        blob += bytes(after_a_letter(rows))
         bigram, probability = trigram(texts)
         blob += trigram_extra(bigram, probability)
         blob += word_start_extra(texts, probability)
