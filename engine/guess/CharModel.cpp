@@ -2,6 +2,7 @@
 #include "guess/CharModel.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 #include "guess/ModelBlob.h"
@@ -14,12 +15,16 @@ using namespace model_flags;
 
 constexpr std::size_t kHeader = 12;
 
+// How often a text is taken to start where a word does; otherwise it starts
+// inside one, as a piece cut from a longer text does.
+constexpr double kStartsAtAWord = 0.9;
+
 }  // namespace
 
 CharModel::CharModel(std::span<const std::uint8_t> blob) {
   const auto fail = [] { throw std::invalid_argument("not a character model"); };
   if (blob.size() < kHeader || blob[0] != 'S' || blob[1] != 'G' || blob[2] != 'M' ||
-      blob[3] != '5') {
+      blob[3] != '6') {
     fail();
   }
   symbols_ = blob[4];
@@ -34,7 +39,7 @@ CharModel::CharModel(std::span<const std::uint8_t> blob) {
   const std::size_t pairs = symbols_ * symbols_;
   const std::size_t triples = letters_ * letters_ * letters_;
   const std::size_t tables = kHeader + 512 + 2 * symbols_;
-  if (blob.size() != tables + languages * (2 + pairs + 2 * triples)) fail();
+  if (blob.size() != tables + languages * (2 + pairs + symbols_ + 2 * triples)) fail();
   symbolOf_ = blob.subspan(kHeader, 256);
   letterOf_ = blob.subspan(kHeader + 256, 256);
   for (std::size_t b = 0; b < 256; ++b) {
@@ -60,6 +65,13 @@ CharModel::CharModel(std::span<const std::uint8_t> blob) {
     at += 2;
     for (std::size_t i = 0; i < pairs; ++i) pairs_[i * languages + language] = blob[at + i];
     at += pairs;
+    startCorrections_.resize(symbols_ * languages);
+    for (std::size_t j = 0; j < symbols_; ++j) {
+      const int afterSpace = pairs_[(space_ * symbols_ + j) * languages + language];
+      startCorrections_[j * languages + language] =
+          static_cast<std::int16_t>(blob[at + j] - afterSpace);
+    }
+    at += symbols_;
     for (std::size_t i = 0; i < triples; ++i) {
       triples_[i * languages + language] = static_cast<std::int8_t>(blob[at + i]);
       wordStarts_[i * languages + language] = static_cast<std::int8_t>(blob[at + triples + i]);
@@ -95,8 +107,8 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
   std::array<std::int64_t, kSlots> cost{};
   std::array<std::int64_t, kSlots> cyrillicCost{};
   std::array<std::int64_t, kSlots> smallCost{};  // the same in small letters
-  const StartShifts shifts =
-      text.empty() ? StartShifts{} : ShiftsAfterSentence(symbolOf_[text.front()], kCaseless);
+  const StartShifts shifts = text.empty() ? StartShifts{} : StartOf(text, kCaseless);
+  for (std::size_t i = 0; i < languages; ++i) cost[i] += shifts.start[i];
   std::array<std::size_t, kMaxSymbols> seen{};
   std::size_t cyrillicPlaces = 0;
   std::size_t previous = space_;  // a text starts as after a space
@@ -170,10 +182,27 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
   return score;
 }
 
-CharModel::StartShifts CharModel::ShiftsAfterSentence(std::size_t first, bool caseless) const {
+// Nothing before a text is known. The loop scores it as starting where a
+// word does: its first symbol as after a space, its first letters as a word's
+// start. Or it starts inside a word, as a piece cut from a longer text does:
+// its first symbol as after a letter, and the letters before it, unknown, add
+// nothing to the trigram's or the word start's costs. Its cost is that of
+// either story, by how likely each is; the evidence of its Cyrillic words
+// keeps the first story. Read as following a sentence's end, it starts where
+// a word does, its first symbol after that sentence's space.
+CharModel::StartShifts CharModel::StartOf(std::span<const std::uint8_t> text, bool caseless) const {
   static_assert(std::tuple_size_v<decltype(StartShifts::all)> == kMaxLanguages);
   const std::size_t languages = languages_.size();
+  const std::size_t first = symbolOf_[text.front()];
   const std::size_t scored = caseless ? smallOf_[first] : first;
+  const std::int16_t* correction = &startCorrections_[scored * languages];
+  const std::size_t noLetter = letters_ - 1;
+  std::array<std::size_t, 3> at{noLetter, noLetter, noLetter};
+  for (std::size_t k = 0; k < at.size() && k < text.size(); ++k) at[k] = letterOf_[text[k]];
+  const std::size_t firstTriple = (noLetter * letters_ + noLetter) * letters_ + at[0];
+  const std::size_t secondTriple = (noLetter * letters_ + at[0]) * letters_ + at[1];
+  const std::size_t thirdTriple = (at[0] * letters_ + at[1]) * letters_ + at[2];
+  const bool wordStart = at[0] != noLetter && at[1] != noLetter && text.size() > 2;
   const auto shift = [&](std::size_t symbol, std::size_t i) {
     return std::int64_t{pairs_[(sentenceSpace_ * symbols_ + symbol) * languages + i]} -
            std::int64_t{pairs_[(space_ * symbols_ + symbol) * languages + i]};
@@ -184,10 +213,15 @@ CharModel::StartShifts CharModel::ShiftsAfterSentence(std::size_t first, bool ca
   const bool firstIsForeign = flags_[first] & kForeignLetter;
   StartShifts shifts;
   for (std::size_t i = 0; i < languages; ++i) {
-    shifts.all[i] = shift(scored, i);
+    int anywhere = correction[i] - triples_[firstTriple * languages + i];
+    if (text.size() > 1) anywhere -= triples_[secondTriple * languages + i];
+    if (wordStart) anywhere -= wordStarts_[thirdTriple * languages + i];
+    shifts.start[i] = std::lround(
+        -8.0 * std::log2(kStartsAtAWord + (1 - kStartsAtAWord) * std::exp2(-anywhere / 8.0)));
+    shifts.all[i] = shift(scored, i) - shifts.start[i];
     if (firstIsForeign) shifts.all[i] = std::min<std::int64_t>(shifts.all[i], 0);
     if (firstIsCyrillic) {
-      shifts.words[i] = shifts.all[i];
+      shifts.words[i] = shift(scored, i);
       shifts.smallWords[i] = shift(smallOf_[scored], i);
     }
   }

@@ -76,13 +76,13 @@ class CharModel {
   template <std::size_t kLanguages, bool kEvidence>
   TextScore ScoreWindowsAs(const ByteWindows& windows,
                            const std::array<std::uint8_t, 256>& map) const;
-  // What a text's costs change by where it follows a sentence's end, by
-  // language: only its first pair, which starts with symbol `first`. Also
-  // for its Cyrillic words, as they stand and in small letters.
+  // What a text's start adds to its costs, by language, from its first
+  // three bytes; and what they change by where it follows a sentence's end.
+  // Also for its Cyrillic words, as they stand and in small letters.
   struct StartShifts {
-    std::array<std::int64_t, 8> all{}, words{}, smallWords{};
+    std::array<std::int64_t, 8> start{}, all{}, words{}, smallWords{};
   };
-  StartShifts ShiftsAfterSentence(std::size_t first, bool caseless) const;
+  StartShifts StartOf(std::span<const std::uint8_t> text, bool caseless) const;
   // Fills in `score` from the costs by language, those shifts, the symbols
   // seen and the foreign letters; returns the best language's index.
   std::size_t Summarize(std::span<const std::int64_t> cost, std::span<const std::int64_t> shift,
@@ -108,6 +108,10 @@ class CharModel {
   std::vector<std::uint8_t> pairs_;      // index previous * symbols + next
   std::vector<std::int8_t> triples_;     // index (first * letters + second) * letters + next
   std::vector<std::int8_t> wordStarts_;  // as triples, where first starts a word
+  // What a text's first symbol costs after a letter, on average over the
+  // letters, less what it costs after a space, [symbol * languages +
+  // language], in eighths of a bit: for a text that starts inside a word.
+  std::vector<std::int16_t> startCorrections_;
 };
 
 }  // namespace sorvel

@@ -106,8 +106,15 @@ TextScore CharModel::ScoreWindowsAs(const ByteWindows& windows,
   // Only letters are counted by symbol: a space counts as either.
   std::array<std::size_t, kMaxSymbols> seen{};
   for (std::size_t byte = 0; byte < 256; ++byte) seen[symbol[byte]] += windows.bytes()[byte];
-  const StartShifts shifts =
-      text.empty() ? StartShifts{} : ShiftsAfterSentence(symbol[text.front()], false);
+  StartShifts shifts;
+  if (!text.empty()) {
+    // The start looks at the first three bytes at most.
+    std::array<std::uint8_t, 3> head{};
+    const std::size_t n = std::min(text.size(), head.size());
+    for (std::size_t k = 0; k < n; ++k) head[k] = map[text[k]];
+    shifts = StartOf(std::span(head).first(n), false);
+  }
+  for (std::size_t i = 0; i < languages; ++i) cost[i] += shifts.start[i];
   TextScore score;
   const std::size_t best = Summarize(std::span(cost).first(languages), shifts.all, seen,
                                      text.size(), foreignInWords, score);

@@ -8,7 +8,10 @@ A saying belongs to the held-out set by a hash of its text, a program's
 Russian messages by a hash of its file's name (all of them or none, so that
 measuring never meets a phrase the training saw in another message), so
 training and measuring never share one, and the split is the same on every
-machine.
+machine. Of the Russian texts trained on, a quarter (a saying by its hash, a
+program's messages by its file's) is the development part: a model trained
+without it (train_model.py --development) measures settings on it
+(bench/guess_development.py), so that the held-out texts stay unseen.
 """
 import glob
 import re
@@ -20,6 +23,7 @@ FORTUNES = "/usr/share/games/fortunes/ru"
 MESSAGES = "/usr/share/locale/{}/LC_MESSAGES"
 HELD_OUT_ONE_IN = 5  # one saying in five is kept for measuring
 MESSAGES_HELD_OUT_ONE_IN = 2  # and one program's messages in two
+DEVELOPMENT_ONE_IN = 4  # of the others, one in four is the development part
 
 
 def _sayings(path):
@@ -72,6 +76,21 @@ def russian_messages():
     """Every Russian translation as (text, held_out)."""
     for name, text in _messages("ru"):
         yield text, zlib.crc32(name.encode()) % MESSAGES_HELD_OUT_ONE_IN == 0
+
+
+def _development(key, held_out_one_in):
+    # The hash's other digits than the held-out split's.
+    return zlib.crc32(key.encode()) // held_out_one_in % DEVELOPMENT_ONE_IN == 0
+
+
+def russian_development():
+    """The Russian texts trained on, as (text, in the development part)."""
+    for text, held_out in russian_sayings():
+        if not held_out:
+            yield text, _development(text, HELD_OUT_ONE_IN)
+    for name, text in _messages("ru"):
+        if zlib.crc32(name.encode()) % MESSAGES_HELD_OUT_ONE_IN:
+            yield text, _development(name, MESSAGES_HELD_OUT_ONE_IN)
 
 
 def ukrainian_messages():

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Trains the character model that scores a text as Russian or Ukrainian.
 
-Usage: train_model.py [OUTPUT]   (default: cyrillic.model beside this script)
+Usage: train_model.py [--development] [OUTPUT]
+  (default: cyrillic.model beside this script; --development leaves out the
+  development part of the Russian texts, for bench/guess_development.py)
 
 Each Windows-1251 byte becomes a symbol: one of the Russian and Ukrainian
 letters (each case its own symbol), or a class: space, punctuation, digit,
@@ -23,7 +25,7 @@ costs more than one that makes it start as words do. The build embeds the
 file; nothing is read at run time.
 
 File layout (all bytes):
-  "SGM5", symbol count K, language count L, the space symbol, the symbol of
+  "SGM6", symbol count K, language count L, the space symbol, the symbol of
   a space after a sentence's end, letter count F of the trigram, 3 reserved
   256 bytes: the symbol of each byte
   256 bytes: the trigram letter of each byte (F - 1 for every non-letter)
@@ -32,6 +34,8 @@ File layout (all bytes):
            in names, code and tables: digit, punctuation)
   K bytes: the symbol of each symbol's small letter (itself where it has no case)
   per language: 2 bytes of name, K*K costs (row: previous symbol),
+                K costs of a text's first symbol where the text starts
+                inside a word (after a letter, on average over the letters),
                 F*F*F signed extra costs (first, second, next letter),
                 F*F*F signed extra costs at a word's start (its first two
                 letters, then the next letter or F - 1 for its end)
@@ -117,17 +121,35 @@ def small_letters():
     return small
 
 
+# Quotes by the side of a word they stand on: an opening one before a word,
+# a closing one after it; " and “ serve as either, and count as all do.
+OPENING_QUOTES = "«„"
+CLOSING_QUOTES = "»”"
+
+
+def quote_family(ch):
+    """The quotes that stand where `ch` does."""
+    for side in (OPENING_QUOTES, CLOSING_QUOTES):
+        if ch in side:
+            return list(side)
+    return list(QUOTES)
+
+
 def pool_quotes(pairs):
-    """Each kind of double quote also counts as the quotes do on average: how
-    often „ or “ stands in a text is a matter of habit, not of language."""
-    family = [symbol_of_char(ch) for ch in QUOTES]
-    rows = [sum(pairs[f][j] for f in family) / len(family) for j in range(SYMBOLS)]
-    columns = [sum(pairs[i][f] for f in family) / len(family) for i in range(SYMBOLS)]
-    for f in family:
+    """Each kind of double quote also counts as the quotes of its side do on
+    average: how often „ or “ stands in a text is a matter of habit, not of
+    language, but a word follows an opening one and a space a closing one."""
+    rows, columns = {}, {}
+    for ch in QUOTES:
+        family = [symbol_of_char(q) for q in quote_family(ch)]
+        rows[ch] = [sum(pairs[f][j] for f in family) / len(family) for j in range(SYMBOLS)]
+        columns[ch] = [sum(pairs[i][f] for f in family) / len(family) for i in range(SYMBOLS)]
+    for ch in QUOTES:
+        f = symbol_of_char(ch)
         for j in range(SYMBOLS):
-            pairs[f][j] += rows[j]
+            pairs[f][j] += rows[ch][j]
         for i in range(SYMBOLS):
-            pairs[i][f] += columns[i]
+            pairs[i][f] += columns[ch][i]
 
 
 def add_foreign(pairs):
@@ -187,6 +209,25 @@ def costs(pairs):
             row.append(min(MAX_COST, round(cost * 8)))
         rows.append(row)
     return rows
+
+
+def after_a_letter(rows):
+    """The cost of each symbol after a letter, on average over how often each
+    letter occurs (what the bigram settles to): for a text that starts inside
+    a word."""
+    members = [max(1, n) for n in (byte_symbols().count(j) for j in range(SYMBOLS))]
+    chances = []
+    for row in rows:
+        p = [members[j] * 2 ** (-row[j] / 8) for j in range(SYMBOLS)]
+        chances.append([x / sum(p) for x in p])
+    share = [1 / SYMBOLS] * SYMBOLS
+    for _ in range(64):
+        share = [sum(share[i] * chances[i][j] for i in range(SYMBOLS)) for j in range(SYMBOLS)]
+    flags = symbol_flags()
+    letters = [i for i in range(SYMBOLS) if flags[i] & (2 | 4 | 8)]
+    total = sum(share[i] for i in letters)
+    after = [sum(share[i] * chances[i][j] for i in letters) / total for j in range(SYMBOLS)]
+    return [min(MAX_COST, max(0, round(-8 * math.log2(after[j] / members[j])))) for j in range(SYMBOLS)]
 
 
 FOLDED = len(LOWER) + 1  # the letters without case and one class for the rest
@@ -266,18 +307,26 @@ def word_start_extra(texts, probability):
 
 
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent / "cyrillic.model"
-    russian = [text for text, held_out in corpus.russian_sayings() if not held_out]
-    russian += [text for text, held_out in corpus.russian_messages() if not held_out]
+    args = sys.argv[1:]
+    development = "--development" in args
+    args = [a for a in args if a != "--development"]
+    out = Path(args[0]) if args else Path(__file__).resolve().parent / "cyrillic.model"
+    if development:
+        russian = [text for text, kept in corpus.russian_development() if not kept]
+    else:
+        russian = [text for text, held_out in corpus.russian_sayings() if not held_out]
+        russian += [text for text, held_out in corpus.russian_messages() if not held_out]
     ukrainian = list(corpus.ukrainian_messages())
-    blob = bytearray(b"SGM5" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
+    blob = bytearray(b"SGM6" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
     blob += bytes(byte_symbols()) + bytes(byte_folded()) + bytes(symbol_flags())
     blob += bytes(small_letters())
     for name, texts in (("ru", russian), ("uk", ukrainian)):
         pairs, chars = count(texts)
         blob += name.encode()
-        for row in costs(pairs):
+        rows = costs(pairs)
+        for row in rows:
             blob += bytes(row)
+        blob += bytes(after_a_letter(rows))
         bigram, probability = trigram(texts)
         blob += trigram_extra(bigram, probability)
         blob += word_start_extra(texts, probability)

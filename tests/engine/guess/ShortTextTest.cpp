@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include "Charsets.h"
+#include "GuessTestTables.h"
+#include "guess/CharModel.h"
+#include "guess/TableGuess.h"
+
+namespace sorvel {
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+double Bits(const char* text) {
+  return CharModel::Embedded().Score(Bytes(EncodeAs(text, "CP1251"))).bits;
+}
+
+// A piece cut from a longer text starts inside a word ("ия" of "опция"): its
+// first letters are no word's start, and a table that makes them one ("ку")
+// must not win for it.
+TEST(ShortText, ReadsAPieceThatStartsInsideAWord) {
+  const ReadyTables tables;
+  const TableChains chains(tables.named());
+  const struct {
+    const char* text;
+    const char* charset;
+  } cases[] = {{"ия $HOME", "KOI8-R"},     {"ия $HOME", "CP866"},
+               {"ия $HOME", "ISO-8859-5"}, {"ия $HOME", "MACCYRILLIC"},
+               {"ля less. ", "KOI8-R"},    {"ия (см.", "KOI8-R"},
+               {"ия (см.", "MACCYRILLIC"}, {"ия\" в Vim", "MACCYRILLIC"}};
+  for (const auto& c : cases) {
+    const std::string input = EncodeAs(c.text, c.charset);
+    const auto ranked = GuessTables(Bytes(input), chains, 1);
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(chains.Result(ranked[0].tables, Bytes(input)), EncodeAs(c.text, "CP1251"))
+        << c.text << " in " << c.charset;
+  }
+}
+
+// A text that starts where a word does still reads best as that word: a
+// capital, not a sign, before small letters.
+TEST(ShortText, ReadsAWordAtTheStartAsAWord) {
+  EXPECT_GT(Bits("Деньги"), Bits("Ченьги"));
+  EXPECT_GT(Bits("Отчет_2024.doc"), Bits("Ћтчет_2024.doc") + 16);
+}
+
+// „ and « open a quote, before a word (» and ” close one); standing alone between spaces, „ is
+// far less likely than the one-letter word "в" that a KOI8-R byte makes.
+TEST(ShortText, TellsAnOpeningQuoteFromAOneLetterWord) {
+  EXPECT_LT(Bits("git „ 2015"), Bits("git в 2015"));
+  EXPECT_LT(Bits("txt\" „ Vim"), Bits("txt\" в Vim"));
+  EXPECT_GT(Bits("сказал „да“ и"), Bits("сказал ”да“ и"));
+}
+
+}  // namespace
+}  // namespace sorvel
