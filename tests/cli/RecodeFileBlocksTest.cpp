@@ -108,8 +108,9 @@ TEST_P(RecodeFileBlocks, SharedStandardInputIsLeftWhereReadingInTurnLeavesIt) {
 bool HaveStrace() { return std::system("strace -o /dev/null true 2>/dev/null") == 0; }
 
 // The block reads in strace's logs of each thread: how many were made, and the
-// offsets of those it made fail. Blocks are whole pages, as no other read by
-// offset is.
+// offsets of those it made fail. A block read asks for whole pages, or for the
+// rest of its block after a short read (the last block, before the end of the
+// file); the loader's reads do neither.
 struct BlockReads {
   std::size_t made = 0;
   std::vector<std::size_t> failed;
@@ -122,9 +123,11 @@ BlockReads BlockReadsLogged(const std::string& prefix) {
     if (!entry.path().filename().string().starts_with(prefix)) continue;
     const std::string log = ReadFileBytes(entry.path().string());
     for (std::sregex_iterator it(log.begin(), log.end(), read), end; it != end; ++it) {
-      if (std::stoull((*it)[1].str()) % 4096 != 0) continue;
+      const std::size_t size = std::stoull((*it)[1].str());
+      const std::size_t offset = std::stoull((*it)[2].str());
+      if (size % 4096 != 0 && (offset + size) % 4096 != 0) continue;
       ++reads.made;
-      if ((*it)[3].matched) reads.failed.push_back(std::stoull((*it)[2].str()));
+      if ((*it)[3].matched) reads.failed.push_back(offset);
     }
     std::filesystem::remove(entry.path());
   }
@@ -149,10 +152,11 @@ TEST_P(RecodeFileBlocks, AFailingReadComesOutAtTheFirstFailingBlockNeverAfterThe
     BlockReads reads = BlockReadsLogged("log");
     EXPECT_GT(reads.made, 0u) << "the file was not read in blocks";
     // A run that ended early may have made no failing call, and a thread may
-    // read past the end before the last block ends the run: reading in turn
-    // makes no such read.
+    // read a block past the end before the last block ends the run: reading
+    // in turn makes no such read. It does make the one at the end, which
+    // finds no more bytes, and its failure is reported.
     std::vector<std::size_t>& failed = reads.failed;
-    std::erase_if(failed, [](std::size_t offset) { return offset >= kSize; });
+    std::erase_if(failed, [](std::size_t offset) { return offset > kSize; });
     const std::size_t first =
         failed.empty() ? kSize : *std::min_element(failed.begin(), failed.end());
     const std::size_t end = text_.find('\x1a');
