@@ -108,7 +108,6 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
   std::array<std::int64_t, kSlots> cyrillicCost{};
   std::array<std::int64_t, kSlots> smallCost{};  // the same in small letters
   const StartShifts shifts = text.empty() ? StartShifts{} : StartOf(text, kCaseless);
-  for (std::size_t i = 0; i < languages; ++i) cost[i] += shifts.start[i];
   std::array<std::size_t, kMaxSymbols> seen{};
   std::size_t cyrillicPlaces = 0;
   std::size_t previous = space_;  // a text starts as after a space
@@ -172,14 +171,9 @@ TextScore CharModel::ScoreAs(std::span<const std::uint8_t> text) const {
     last = letter;
     previous = scored;
   }
-  TextScore score;
-  const std::size_t best = Summarize(std::span(cost).first(languages), shifts.all, seen,
-                                     text.size(), foreignInWords, score);
-  if constexpr (kEvidence) {
-    score.cyrillicBits =
-        CyrillicBits(score, best, cyrillicPlaces, cyrillicCost[best], smallCost[best], shifts);
-  }
-  return score;
+  const WordCosts words{cyrillicPlaces, cyrillicCost, smallCost};
+  return Summarize(std::span(cost).first(languages), shifts, seen, text.size(), foreignInWords,
+                   kEvidence ? &words : nullptr);
 }
 
 // Nothing before a text is known. The loop scores it as starting where a
@@ -228,22 +222,10 @@ CharModel::StartShifts CharModel::StartOf(std::span<const std::uint8_t> text, bo
   return shifts;
 }
 
-double CharModel::CyrillicBits(const TextScore& score, std::size_t best, std::size_t places,
-                               std::int64_t wordsCost, std::int64_t smallWordsCost,
-                               const StartShifts& shifts) const {
-  // Words in capitals are scored as in small letters: a notice in capitals
-  // is no less Russian for it.
-  const bool capitals = InCapitals(score);
-  const std::int64_t words = capitals ? smallWordsCost : wordsCost;
-  const std::int64_t shift = (capitals ? shifts.smallWords : shifts.words)[best];
-  return 8.0 * static_cast<double>(places) -
-         static_cast<double>(words + std::min<std::int64_t>(shift, 0)) / 8.0;
-}
-
-std::size_t CharModel::Summarize(std::span<const std::int64_t> cost,
-                                 std::span<const std::int64_t> shift,
-                                 std::span<const std::size_t> seen, std::size_t bytes,
-                                 std::size_t foreignLetters, TextScore& score) const {
+TextScore CharModel::Summarize(std::span<const std::int64_t> cost, const StartShifts& start,
+                               std::span<const std::size_t> seen, std::size_t bytes,
+                               std::size_t foreignLetters, const WordCosts* words) const {
+  TextScore score;
   score.bytes = bytes;
   score.foreignLetters = foreignLetters;
   for (std::size_t symbol = 0; symbol < symbols_; ++symbol) {
@@ -253,20 +235,32 @@ std::size_t CharModel::Summarize(std::span<const std::int64_t> cost,
     }
     score.latinLetters += (flags_[symbol] & kLatinLetter) ? seen[symbol] : 0;
   }
+  std::array<std::int64_t, kMaxLanguages> total{};
   std::size_t best = 0;
   std::size_t bestAfterSentence = 0;
-  for (std::size_t i = 1; i < cost.size(); ++i) {
-    if (cost[i] < cost[best]) best = i;
-    if (cost[i] + shift[i] < cost[bestAfterSentence] + shift[bestAfterSentence]) {
+  for (std::size_t i = 0; i < cost.size(); ++i) {
+    total[i] = cost[i] + start.start[i];
+    if (total[i] < total[best]) best = i;
+    if (total[i] + start.all[i] < total[bestAfterSentence] + start.all[bestAfterSentence]) {
       bestAfterSentence = i;
     }
   }
   score.language = languages_[best];
   const double randomBits = 8.0 * static_cast<double>(bytes);
-  score.bits = randomBits - static_cast<double>(cost[best]) / 8.0;
+  score.bits = randomBits - static_cast<double>(total[best]) / 8.0;
   score.bitsAfterSentence =
-      randomBits - static_cast<double>(cost[bestAfterSentence] + shift[bestAfterSentence]) / 8.0;
-  return best;
+      randomBits -
+      static_cast<double>(total[bestAfterSentence] + start.all[bestAfterSentence]) / 8.0;
+  if (words) {
+    // Words in capitals are scored as in small letters: a notice in capitals
+    // is no less Russian for it.
+    const bool capitals = InCapitals(score);
+    const std::int64_t wordsCost = (capitals ? words->inSmallLetters : words->asTheyStand)[best];
+    const std::int64_t shift = (capitals ? start.smallWords : start.words)[best];
+    score.cyrillicBits = 8.0 * static_cast<double>(words->places) -
+                         static_cast<double>(wordsCost + std::min<std::int64_t>(shift, 0)) / 8.0;
+  }
+  return score;
 }
 
 }  // namespace sorvel

@@ -83,15 +83,18 @@ class CharModel {
     std::array<std::int64_t, 8> start{}, all{}, words{}, smallWords{};
   };
   StartShifts StartOf(std::span<const std::uint8_t> text, bool caseless) const;
-  // Fills in `score` from the costs by language, those shifts, the symbols
-  // seen and the foreign letters; returns the best language's index.
-  std::size_t Summarize(std::span<const std::int64_t> cost, std::span<const std::int64_t> shift,
-                        std::span<const std::size_t> seen, std::size_t bytes,
-                        std::size_t foreignLetters, TextScore& score) const;
-  // The evidence of the Cyrillic words, from their costs in the best language.
-  double CyrillicBits(const TextScore& score, std::size_t best, std::size_t places,
-                      std::int64_t wordsCost, std::int64_t smallWordsCost,
-                      const StartShifts& shifts) const;
+  // The costs of a text's Cyrillic words by language, as they stand and in
+  // small letters, and the places they take.
+  struct WordCosts {
+    std::size_t places = 0;
+    std::span<const std::int64_t> asTheyStand, inSmallLetters;
+  };
+  // The score from the costs by language of all but the text's start, that
+  // start, the symbols seen, the foreign letters and, where asked for, the
+  // Cyrillic words' costs.
+  TextScore Summarize(std::span<const std::int64_t> cost, const StartShifts& start,
+                      std::span<const std::size_t> seen, std::size_t bytes,
+                      std::size_t foreignLetters, const WordCosts* words) const;
 
   std::size_t symbols_ = 0;
   std::uint8_t space_ = 0;

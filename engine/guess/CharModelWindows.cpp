@@ -114,15 +114,9 @@ TextScore CharModel::ScoreWindowsAs(const ByteWindows& windows,
     for (std::size_t k = 0; k < n; ++k) head[k] = map[text[k]];
     shifts = StartOf(std::span(head).first(n), false);
   }
-  for (std::size_t i = 0; i < languages; ++i) cost[i] += shifts.start[i];
-  TextScore score;
-  const std::size_t best = Summarize(std::span(cost).first(languages), shifts.all, seen,
-                                     text.size(), foreignInWords, score);
-  if constexpr (kEvidence) {
-    score.cyrillicBits =
-        CyrillicBits(score, best, cyrillicPlaces, cyrillicCost[best], smallCost[best], shifts);
-  }
-  return score;
+  const WordCosts words{cyrillicPlaces, cyrillicCost, smallCost};
+  return Summarize(std::span(cost).first(languages), shifts, seen, text.size(), foreignInWords,
+                   kEvidence ? &words : nullptr);
 }
 
 }  // namespace sorvel
