@@ -2,6 +2,7 @@
 #include "TempDir.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -20,13 +21,18 @@ TempDir::TempDir() : previous_(fs::current_path()) {
 TempDir::~TempDir() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
-  // Give back any right a test took away, so everything can go.
+  // Take back what a test gave to another user and any right it took away, so
+  // everything can go even where the process has given up overriding rights.
+  const auto reclaim = [](const fs::path& path, bool directory) {
+    std::error_code ignored;
+    [[maybe_unused]] const int owned = lchown(path.c_str(), geteuid(), getegid());
+    if (directory) fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+  };
+  reclaim(path_, true);
   for (auto it = fs::recursive_directory_iterator(path_, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored) && !it->is_symlink(ignored))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    reclaim(it->path(), it->is_directory(ignored) && !it->is_symlink(ignored));
   }
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
   fs::remove_all(path_, ignored);
 }
 
