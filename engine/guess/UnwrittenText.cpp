@@ -99,11 +99,27 @@ bool HasAnUnwrittenWord(std::string_view text) {
   return false;
 }
 
+// Where the two differ, `first` has a Russian or Ukrainian letter and
+// `other` a Cyrillic one.
+bool DifferInLettersOnly(std::string_view first, std::string_view other) {
+  if (first.size() != other.size()) return false;
+  for (std::size_t at = 0; at < other.size(); ++at) {
+    if (first[at] == other[at]) continue;
+    const char16_t c = CharacterAt(other, at);
+    if (!IsRussianOrUkrainian(CharacterAt(first, at)) ||
+        !(IsRussianOrUkrainian(c) || IsOtherLetter(c))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadsAsNoWrittenText(std::string_view first, std::string_view other) {
   if (SignsStuckToWords(first, other)) return true;
-  return HasAnUnwrittenWord(other) && !HasAnUnwrittenWord(first);
+  return DifferInLettersOnly(first, other) && HasAnUnwrittenWord(other) &&
+         !HasAnUnwrittenWord(first);
 }
 
 }  // namespace sorvel

@@ -31,6 +31,8 @@ TEST(UnwrittenText, TellsReadingsThatNoOneWrites) {
       {"Сборки_2027.txt", "—Борки_2027.txt", false},  // a capital after the sign
       {"всех-но", "ВСЕХ-НО", false},
       {"Отчет", "Отчет", false},
+      // Not where a sign of the first becomes such a word's letter.
+      {" В« В» pour", " ІЊ Іџ pour", false},
   };
   for (const Reading& r : readings) {
     EXPECT_EQ(ReadsAsNoWrittenText(EncodeAs(r.first, "CP1251"), EncodeAs(r.other, "CP1251")),
