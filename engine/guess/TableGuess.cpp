@@ -7,6 +7,7 @@
 
 #include "guess/ByteWindows.h"
 #include "guess/CaseFold.h"
+#include "guess/UnwrittenText.h"
 #include "table/TableTextReader.h"
 
 namespace sorvel {
@@ -36,7 +37,7 @@ std::size_t Links(const Guess& guess) { return std::max<std::size_t>(guess.table
 
 // How many bits `first` leads `other` by `score`; as Lead.
 std::optional<double> LeadBy(double Guess::*score, const Guess& first, const Guess& other) {
-  if (other.caseVariantOfFirst) return std::nullopt;
+  if (other.caseVariantOfFirst || other.unwrittenBesideFirst) return std::nullopt;
   const double plain = first.*score - other.*score;
   if (!first.caselessScore || !other.caselessScore) return plain;
   const double caseless = *first.caselessScore - *other.caselessScore;
@@ -168,11 +169,16 @@ class Ranking {
     std::optional<std::string> firstResult;
     for (std::size_t i = 1; i < guesses_.size(); ++i) {
       Guess& other = guesses_[i];
+      const bool near = first.score - other.score < kAutoMinMarginBits ||
+                        first.scoreAfterSentence - other.scoreAfterSentence < kAutoMinMarginBits;
+      if (!near) continue;
+      if (!firstResult) firstResult = tables_.Result(first.tables, input_);
+      const std::string result = tables_.Result(other.tables, input_);
+      other.unwrittenBesideFirst = ReadsAsNoWrittenText(*firstResult, result);
       if (Links(other) <= Links(first) || first.score - other.score >= kAutoMinMarginBits) continue;
       ScoreCaseless(first);
       ScoreCaseless(other);
-      if (!firstResult) firstResult = tables_.Result(first.tables, input_);
-      other.caseVariantOfFirst = SameButForCase(*firstResult, tables_.Result(other.tables, input_));
+      other.caseVariantOfFirst = SameButForCase(*firstResult, result);
     }
   }
 

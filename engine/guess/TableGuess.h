@@ -44,6 +44,9 @@ struct Guess {
   // A longer chain than the first guess's, whose result differs from that
   // one's only in letter case: it counts as that one.
   bool caseVariantOfFirst = false;
+  // A result near the first guess's that is no text anyone writes, where
+  // that one is (guess/UnwrittenText.h): no rival of it.
+  bool unwrittenBesideFirst = false;
   // Not a chain of tables but the repair of UTF-8 text read in this set
   // (guess/Utf8Repairs.h); `chains` and `tables` are then empty.
   std::optional<MisreadSet> repair;
@@ -66,7 +69,7 @@ std::vector<Guess> RankChains(std::span<const std::uint8_t> input, const TableCh
                               const CharModel& model = CharModel::Embedded());
 
 // How many bits `first` reads better than `other`; none where `other` counts
-// as `first`. Against a longer chain the better of the two scores (as the
+// as `first` or is no rival of it. Against a longer chain the better of the two scores (as the
 // letters stand, and caseless) counts, against a shorter one the worse.
 std::optional<double> Lead(const Guess& first, const Guess& other);
 // The same by their scores after a sentence's end.

@@ -116,6 +116,10 @@ void AddUtf8Repairs(std::span<const std::uint8_t> prefix, bool wholeInput,
                                     [&](const Guess& other) { return other.score < score; });
     ranked.insert(after, std::move(repair.second));
   }
+  // Which results were judged beside the first holds for that one alone.
+  if (!ranked.empty() && ranked.front().repair) {
+    for (Guess& guess : ranked) guess.unwrittenBesideFirst = false;
+  }
 }
 
 }  // namespace sorvel

@@ -33,6 +33,14 @@ inline std::vector<AutoConversion> AutoConversions() {
       Converted("file name with a capital in Mac Cyrillic", "Протокол_2018.doc", "MACCYRILLIC",
                 "mac-cyrillic_to_cp1251"),
       Converted("table's file name", "Таблица_2024.xlsx", "CP1251", "-"),
+      // The near tables make the capital a sign stuck to the word, or a letter
+      // of another language beside letters it never stands with (Џароль).
+      Converted("file name whose capital another table makes a dash or quote", "Сборки_2027.txt",
+                "CP1251", "-"),
+      Converted("file name whose capital other tables make a foreign letter", "Пароль_1994.xlsx",
+                "CP1251", "-"),
+      Converted("file name in Mac Cyrillic whose capital another table makes Џ",
+                "Параметры_2015.xlsx", "MACCYRILLIC", "mac-cyrillic_to_cp1251"),
       Converted("file name with a sign", "Приложение_к_договору_№5.pdf", "CP866",
                 "cp866_to_cp1251"),
       Converted("Ukrainian file name", "Звіт_за_травень_2024.doc", "KOI8-U", "koi8-u_to_cp1251"),

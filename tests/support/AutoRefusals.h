@@ -60,6 +60,10 @@ inline std::vector<AutoRefusal> AutoRefusals() {
       // word too short to tell.
       {"file name whose capital reads two ways", EncodeAs("Сортировка_2025.txt", "MACCYRILLIC"),
        "\"mac-cyrillic_to_cp1251\" and \"cp1251_to_mac-cyrillic\" read about equally well"},
+      // Macedonian writes every letter of the other reading (Ѓудет).
+      {"file name whose capital reads as a Macedonian one",
+       EncodeAs("Будет_1991.xlsx", "MACCYRILLIC"),
+       "\"mac-cyrillic_to_cp1251\" and \"-\" read about equally well"},
       {"file name of two letters", EncodeAs("Не_1997.doc", "CP1251"),
        "\"-\" and \"iso-8859-5_to_cp1251\" read about equally well"},
       // A letter of another language may be a capital: at the start it does
