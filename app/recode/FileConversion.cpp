@@ -40,6 +40,7 @@ class NamedSink : public ByteSink {
   void Write(std::span<const std::uint8_t> bytes) override {
     AboutFile(name_, [&] { sink_.Write(bytes); });
   }
+  bool ToCharacterDevice() const override { return sink_.ToCharacterDevice(); }
 
  private:
   ByteSink& sink_;

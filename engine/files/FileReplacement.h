@@ -39,6 +39,7 @@ class FileReplacement : public ByteSink {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   void Write(std::span<const std::uint8_t> bytes) override;
+  bool ToCharacterDevice() const override { return IsCharacterDevice(ContentFd()); }
   void Commit();
 
   WriteWay way() const { return way_; }

@@ -11,6 +11,9 @@ class ByteSink {
  public:
   virtual ~ByteSink() = default;
   virtual void Write(std::span<const std::uint8_t> bytes) = 0;
+  // True where the bytes go to a character device, such as /dev/null or a
+  // terminal, rather than into a file's pages or a pipe.
+  virtual bool ToCharacterDevice() const { return false; }
 };
 
 }  // namespace sorvel

@@ -44,6 +44,8 @@ void ClearNonBlocking(int fd);
 
 // A pipe or a socket: opening or reading it may wait for the other side for good.
 bool IsPipe(mode_t mode);
+// False also where the descriptor cannot be asked.
+bool IsCharacterDevice(int fd);
 
 std::string BaseNameOf(const std::string& path);
 
@@ -61,6 +63,7 @@ class FdSink : public ByteSink {
  public:
   explicit FdSink(int fd) : fd_(fd) {}
   void Write(std::span<const std::uint8_t> bytes) override { WriteAll(fd_, bytes); }
+  bool ToCharacterDevice() const override { return IsCharacterDevice(fd_); }
 
  private:
   int fd_;

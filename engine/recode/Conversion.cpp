@@ -26,16 +26,9 @@ class MappingSink : public ByteSink {
   ByteSink& next_;
 };
 
-// Threads beside the caller's for a regular file: as many as pay for the
-// kernel's 1:1 map, and one more for a map that expands, which costs more. At
-// 16 MiB and below starting one cost what it saved.
+// A regular file above this is taken in blocks: at 16 MiB and below starting
+// a thread cost what it saved.
 constexpr std::uint64_t kThreadsFrom = std::uint64_t{16} << 20;
-
-unsigned BlockThreads(const ByteMap& map) {
-  const unsigned cores = std::thread::hardware_concurrency();
-  if (cores < 2 || map.MaxExpansion() > kFileBlocksExpandUpTo) return 0;
-  return std::min(map.kernel().blockThreads + (map.IsOneToOne() ? 0 : 1), cores - 1);
-}
 
 }  // namespace
 
@@ -50,7 +43,8 @@ std::optional<std::uint64_t> Convert(ByteSource& input, ByteSink& output,
       chain.size() <= 1 ? input.RestAsRegularFile() : std::nullopt;
   if (rest && rest->size > kThreadsFrom) {
     const ByteMap map(first);
-    const unsigned threads = BlockThreads(map);
+    const unsigned threads =
+        FileBlockThreads(map, output.ToCharacterDevice(), std::thread::hardware_concurrency());
     const FileBlocksResult done =
         threads > 0 ? ConvertFileBlocks(*rest, map, output, threads) : FileBlocksResult{};
     if (done.started) {

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <condition_variable>
+#include <chrono>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <semaphore>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -59,11 +62,67 @@ Block ReadAndMap(int fd, std::uint64_t offset, const ByteMap& map, Room& room) {
   return block;
 }
 
+// The blocks in order, each taken by the first thread free for it, and the
+// turn to write passed on. A thread holds one block at a time, so the blocks
+// taken and not yet written are fewer than the threads: block n waits on
+// semaphore n % threads, which a write wakes for the one block whose turn
+// comes. Measured on 256 MiB to /dev/null: one condition for all, which woke
+// every waiting thread at each write, made five threads slower than one;
+// blocks dealt out in a fixed round ran a third slower with two threads while
+// other work took cores; sleeping at once while waiting made seven threads
+// three times slower than looking for the turn a while first.
+class Turns {
+ public:
+  explicit Turns(unsigned threads) {
+    for (unsigned i = 0; i < threads; ++i) wake_.push_back(std::make_unique<Semaphore>(0));
+  }
+
+  std::uint64_t Take() { return next_.fetch_add(1, std::memory_order_relaxed); }
+
+  // Returns once `block` is the next to write; false once the run is stopped.
+  bool WaitFor(std::uint64_t block) {
+    const auto until = std::chrono::steady_clock::now() + kLookFor;
+    while (!stopped() && written_.load(std::memory_order_acquire) != block &&
+           std::chrono::steady_clock::now() < until) {
+      // Not a pause: where threads outnumber free cores, the turn's holder gets one.
+      std::this_thread::yield();
+    }
+    // Block 0 is no one's to pass on.
+    if (block > 0) wake_[block % wake_.size()]->acquire();
+    return !stopped();
+  }
+
+  // Block `written` - 1 is written.
+  void Pass(std::uint64_t written) {
+    written_.store(written, std::memory_order_release);
+    wake_[written % wake_.size()]->release();
+  }
+
+  void Stop() {
+    stopped_.store(true, std::memory_order_release);
+    for (const auto& wake : wake_) wake->release();
+  }
+  bool stopped() const { return stopped_.load(std::memory_order_acquire); }
+
+ private:
+  using Semaphore = std::counting_semaphore<>;
+  static constexpr auto kLookFor = std::chrono::microseconds(500);
+
+  std::vector<std::unique_ptr<Semaphore>> wake_;
+  std::atomic<std::uint64_t> next_{0};     // the next block to take
+  std::atomic<std::uint64_t> written_{0};  // the blocks written
+  std::atomic<bool> stopped_{false};
+};
+
 class BlockTurns {
  public:
   // Blocks sized for the caller's thread and `threads` more.
   BlockTurns(ByteSource::RegularRest rest, const ByteMap& map, ByteSink& output, unsigned threads)
-      : rest_(rest), map_(map), output_(output), block_(FileBlockSize(map, threads + 1)) {}
+      : rest_(rest),
+        map_(map),
+        output_(output),
+        block_(FileBlockSize(map, threads + 1)),
+        turns_(threads + 1) {}
   ~BlockTurns() {
     Stop();
     for (std::thread& thread : threads_) thread.join();
@@ -91,13 +150,7 @@ class BlockTurns {
   }
 
  private:
-  void Stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    turn_.notify_all();
-  }
+  void Stop() { turns_.Stop(); }
 
   void Work() {
     try {
@@ -115,58 +168,59 @@ class BlockTurns {
 
   // Reads, maps and writes the next block; false once the run is over.
   bool WorkOn(Room& room) {
-    std::uint64_t number = 0;
-    {
-      std::lock_guard lock(mutex_);
-      if (stop_) return false;
-      number = next_++;
-    }
+    if (turns_.stopped()) return false;
+    const std::uint64_t number = turns_.Take();
     const std::size_t size = block_;
     const Block block = ReadAndMap(rest_.fd, rest_.offset + number * size, map_, room);
-    {
-      std::unique_lock lock(mutex_);
-      turn_.wait(lock, [&] { return stop_ || written_ == number; });
-      if (stop_) return false;
-    }
+    if (!turns_.WaitFor(number)) return false;
     output_.Write({room.out(), block.image});
+    // The turn orders these, the blocks' writes.
+    const std::uint64_t at = result_.read;
+    result_.read += block.read;
     bool last = true;
-    {
-      std::lock_guard lock(mutex_);
-      const std::uint64_t at = result_.read;
-      result_.read += block.read;
-      if (block.mapped < block.read) {
-        result_.cut = at + block.mapped;
-        // Reading in turn reads on to the end of its read or of the file.
-        const std::uint64_t end =
-            block.read < size ? result_.read : std::max(result_.read, rest_.size);
-        result_.read = std::min(end, (*result_.cut / kFileBlock + 1) * kFileBlock);
-      } else if (block.error != 0) {
-        result_.error = block.error;
-      } else {
-        last = block.read < size;
-      }
-      written_ = number + 1;
-      stop_ = last;
+    if (block.mapped < block.read) {
+      result_.cut = at + block.mapped;
+      // Reading in turn reads on to the end of its read or of the file.
+      const std::uint64_t end =
+          block.read < size ? result_.read : std::max(result_.read, rest_.size);
+      result_.read = std::min(end, (*result_.cut / kFileBlock + 1) * kFileBlock);
+    } else if (block.error != 0) {
+      result_.error = block.error;
+    } else {
+      last = block.read < size;
     }
-    turn_.notify_all();
-    return !last;
+    if (last) {
+      Stop();
+      return false;
+    }
+    turns_.Pass(number + 1);
+    return true;
   }
 
   ByteSource::RegularRest rest_;
   const ByteMap& map_;
   ByteSink& output_;
   const std::size_t block_;  // the bytes each block reads
+  Turns turns_;
   std::mutex mutex_;
-  std::condition_variable turn_;
-  std::uint64_t next_ = 0;     // the next block to take
-  std::uint64_t written_ = 0;  // the blocks written
-  bool stop_ = false;
   FileBlocksResult result_;
   std::exception_ptr failure_;
   std::vector<std::thread> threads_;
 };
 
 }  // namespace
+
+// As many as pay for the kernel's 1:1 map, and one more for a map that
+// expands, which costs more. Into a file's pages or a pipe more cost time,
+// since the writes bound the run; where the writes cost nothing, as to
+// /dev/null, two more paid (bench/interleave.py, 256 MiB of KOI8-R prose), up
+// to half the cores, where more slowed the run once other work took cores.
+unsigned FileBlockThreads(const ByteMap& map, bool toCharacterDevice, unsigned cores) {
+  if (cores < 2 || map.MaxExpansion() > kFileBlocksExpandUpTo) return 0;
+  const unsigned threads = map.kernel().blockThreads + (map.IsOneToOne() ? 0 : 1);
+  const unsigned toFile = std::min(threads, cores - 1);
+  return toCharacterDevice ? std::max(toFile, std::min(threads + 2, cores / 2)) : toFile;
+}
 
 std::size_t FileBlockSize(const ByteMap& map, unsigned threads) {
   // Each room holds the block and, where bytes expand, its image.

@@ -25,6 +25,10 @@ std::size_t FileBlockSize(const ByteMap& map, unsigned threads);
 // Up to this expansion the blocks stay large enough to pay.
 inline constexpr std::size_t kFileBlocksExpandUpTo = 16;
 
+// The threads beside the caller's that pay for a file's blocks through `map`,
+// with `cores` cores; 0 where none do.
+unsigned FileBlockThreads(const ByteMap& map, bool toCharacterDevice, unsigned cores);
+
 struct FileBlocksResult {
   bool started = false;              // false: no thread could be started and nothing was read
   std::optional<std::uint64_t> cut;  // the offset of the first byte 26 from where the rest began

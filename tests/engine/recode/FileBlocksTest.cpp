@@ -119,7 +119,7 @@ TEST_P(FileBlocks, SameBytesAndCutAsReadingInTurnOnAnyNumberOfThreads) {
     // Where reading in turn, 1 MiB a read, leaves the file.
     const std::uint64_t readInTurn =
         cut ? std::min<std::uint64_t>(c.size, (*cut / kB + 1) * kB) : c.size;
-    for (const unsigned threads : {1u, 2u, 3u}) {
+    for (const unsigned threads : {1u, 2u, 3u, 5u, 8u}) {
       SCOPED_TRACE(testing::Message()
                    << "table " << static_cast<int>(shape) << ", " << threads << " threads");
       FileRest file("in");
@@ -170,7 +170,7 @@ TEST(FileBlocksFailure, AReadThatFailsEndsTheRunBeforeItsBlock) {
   TempDir dir;
   const SubstitutionTable table;
   const ByteMap map(table);
-  for (const unsigned threads : {1u, 2u}) {
+  for (const unsigned threads : {1u, 2u, 7u}) {
     const UniqueFd folder = OpenFile(".", O_RDONLY | O_DIRECTORY);
     StringSink out;
     const FileBlocksResult got = ConvertFileBlocks({folder.get(), 0, 8 * kB}, map, out, threads);
@@ -197,7 +197,7 @@ TEST(FileBlocksFailure, AWriteThatThrowsStopsTheRunAndComesOut) {
   WriteFileBytes("in", TextOf(9 * kB, {}));
   const SubstitutionTable table;
   const ByteMap map(table);
-  for (const unsigned threads : {1u, 3u}) {
+  for (const unsigned threads : {1u, 3u, 6u}) {
     FileRest file("in");
     FailingSink out;
     EXPECT_THROW(ConvertFileBlocks(*file.RestAsRegularFile(), map, out, threads),
