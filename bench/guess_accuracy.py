@@ -4,6 +4,7 @@
 enca, chardet and charset-normalizer, on text the model never saw.
 
 Usage: guess_accuracy.py SORVEL_RECODE [--pieces N] [--seed S] [--quick] [--no-files]
+                         [--top-only] [--lengths 8,16]
 
 Samples (bench/guess_samples.py): pieces of 8 to 4096 characters of each
 held-out corpus, in each 8-bit set that holds its letters. A guess is right
@@ -13,7 +14,8 @@ names gives that piece. Then: all-caps pieces (with and without --depth 2);
 --auto on pieces, on whole files of 64 KiB to 64 MiB, on Cyrillic words among
 Latin text, on languages outside the model, on what is not Cyrillic at all
 and on UTF-8; chains; speed. --quick runs a handful of samples: a check that
-the script works, not a figure.
+the script works, not a figure. --top-only runs the first section alone, and
+--lengths there only the lengths named; the samples are those of the full run.
 """
 import argparse
 import statistics
@@ -46,7 +48,7 @@ def corpus_samples(rng, language, text, length, count):
     return [p for p in gs.pieces(rng, text, length, count, codecs) if "€" not in p]
 
 
-def accuracy(tool, detectors, corpora, rng, count):
+def accuracy(tool, detectors, corpora, rng, count, lengths=None):
     names = ["sorvel-recode"] + list(detectors)
     print("## Top candidate right, %\n")
     print("| corpus | length | encoding | samples | " + " | ".join(names) + " |")
@@ -54,6 +56,8 @@ def accuracy(tool, detectors, corpora, rng, count):
     for corpus, (language, text) in corpora.items():
         for length in LENGTHS:
             pieces = corpus_samples(rng, language, text, length, count)
+            if lengths is not None and length not in lengths:
+                continue  # drawn all the same, so that the others are the full run's
             totals = [0] * (len(names) + 1)
             for charset in gs.CORPUS_ENCODINGS[language]:
                 data = [encode(p, charset) for p in pieces]
@@ -64,6 +68,7 @@ def accuracy(tool, detectors, corpora, rng, count):
                     found = detect(paths, language)
                     right.append(sum(guess_detectors.decodes_to(d, f, e)
                                      for d, f, e in zip(data, found, expected)))
+                tool.remove(paths)
                 n = len(pieces)
                 print(f"| {corpus} | {length} | {charset} | {n} | " +
                       " | ".join(percent(r, n) for r in right) + " |")
@@ -238,7 +243,11 @@ def main():
     parser.add_argument("--seed", type=int, default=2026)
     parser.add_argument("--quick", action="store_true", help="a few samples: a check of the script")
     parser.add_argument("--no-files", action="store_true", help="leave out the whole files")
+    parser.add_argument("--top-only", action="store_true", help="only the top candidate section")
+    parser.add_argument("--lengths", help="with --top-only: these lengths, comma-separated")
     args = parser.parse_args()
+    if args.lengths and not args.top_only:
+        parser.error("--lengths goes with --top-only")
     count = 3 if args.quick else args.pieces
     rng = gs.random_generator(args.seed)
     tool = Tool(args.tool)
@@ -247,7 +256,10 @@ def main():
     print(f"Samples: {count} pieces per corpus and length, seed {args.seed}; corpora: " +
           ", ".join(f"{name} ({len(text)} characters)" for name, (_, text) in corpora.items()) +
           "; detectors: " + ", ".join(detectors) + ".\n")
-    accuracy(tool, detectors, corpora, rng, count)
+    lengths = [int(n) for n in args.lengths.split(",")] if args.lengths else None
+    accuracy(tool, detectors, corpora, rng, count, lengths)
+    if args.top_only:
+        return 0
     all_caps(tool, corpora, rng, count)
     auto_pieces(tool, corpora, rng, count)
     if not args.no_files:

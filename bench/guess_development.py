@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """How often the top candidate of `sorvel-recode --guess` is right on the
-development part of the Russian training texts (engine/guess/corpus.py): the
-figures to choose the model's and the scoring's settings by, so that the
-held-out corpora of bench/guess_accuracy.py stay unseen. The tool must embed
-a model trained without that part:
+development part of the Russian and Ukrainian training texts
+(engine/guess/corpus.py) and on Debian's Russian documentation, which is
+never trained on (bench/guess_samples.py): the figures to choose the model's
+and the scoring's settings by, so that the held-out corpora of
+bench/guess_accuracy.py stay unseen. The tool must embed a model trained
+without the development part:
 
   engine/guess/train_model.py --development /tmp/development.model
   cmake -S . -B build-development -DSORVEL_MODEL=/tmp/development.model
@@ -30,8 +32,13 @@ def main():
     parser.add_argument("--lengths", default="8,16", help="lengths, comma-separated")
     args = parser.parse_args()
     guess_accuracy.LENGTHS = [int(n) for n in args.lengths.split(",")]
-    text = " ".join(gs._clean(t) for t, kept in gs.corpus.russian_development() if kept)
-    corpora = {"ru development": ("ru", text)}
+    corpora = {
+        "ru development": ("ru", " ".join(gs._clean(t) for t, kept
+                                          in gs.corpus.russian_development() if kept)),
+        "ru documentation": ("ru", " ".join(gs.documentation_texts())),
+        "uk development": ("uk", " ".join(gs._clean(t) for t, kept
+                                          in gs.corpus.ukrainian_development() if kept)),
+    }
     guess_accuracy.accuracy(Tool(args.tool), {}, corpora, gs.random_generator(args.seed),
                             args.pieces)
     return 0

@@ -14,6 +14,7 @@ multi-byte sets and in UTF-8, random bytes and pieces of programs.
 """
 import glob
 import gzip
+import html.parser
 import random
 import re
 import subprocess
@@ -68,10 +69,58 @@ def man_texts(language):
         page = run.stdout.decode("utf-8", errors="replace")
         for paragraph in re.split(r"\n\s*\n", page):
             text = " ".join(paragraph.split())
-            letters = [ch for ch in text if ch.isalpha()]
-            cyrillic = sum(1 for ch in letters if CYRILLIC.match(ch))
-            if letters and cyrillic * 2 >= len(letters):
+            if _mostly_cyrillic(text):
                 texts.append(text)
+    return texts
+
+
+def _mostly_cyrillic(text):
+    letters = [ch for ch in text if ch.isalpha()]
+    return bool(letters) and 2 * sum(1 for ch in letters if CYRILLIC.match(ch)) >= len(letters)
+
+
+class _HtmlText(html.parser.HTMLParser):
+    """The text of a page, a paragraph break at each block."""
+    BLOCKS = {"p", "div", "li", "dt", "dd", "td", "tr", "br", "pre", "h1", "h2", "h3", "h4", "title"}
+
+    def __init__(self):
+        super().__init__()
+        self.parts, self.hidden = [], 0
+
+    def handle_starttag(self, tag, attrs):
+        self.hidden += tag in ("script", "style")
+        if tag in self.BLOCKS:
+            self.parts.append("\n\n")
+
+    def handle_endtag(self, tag):
+        if tag in ("script", "style") and self.hidden:
+            self.hidden -= 1
+
+    def handle_data(self, data):
+        if not self.hidden:
+            self.parts.append(data)
+
+
+# Debian's Russian documentation: never trained on, and not among the
+# corpora bench/guess_accuracy.py reports, so bench/guess_development.py may
+# choose settings on it (Debian packages maint-guide-ru,
+# developers-reference-ru, aptitude-doc-ru).
+RUSSIAN_DOCUMENTATION = ["/usr/share/doc/maint-guide-ru/html/*.html",
+                         "/usr/share/developers-reference/ru/*.html",
+                         "/usr/share/doc/aptitude/html/ru/*.html"]
+
+
+def documentation_texts():
+    """The paragraphs of Debian's Russian documentation that are mostly Cyrillic."""
+    texts = []
+    for pattern in RUSSIAN_DOCUMENTATION:
+        for path in sorted(glob.glob(pattern)):
+            page = _HtmlText()
+            page.feed(Path(path).read_text(encoding="utf-8", errors="replace"))
+            for paragraph in re.split(r"\n\s*\n", "".join(page.parts)):
+                text = " ".join(paragraph.split())
+                if _mostly_cyrillic(text):
+                    texts.append(text)
     return texts
 
 

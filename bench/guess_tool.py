@@ -54,6 +54,11 @@ class Tool:
     def files(self, samples):
         return [self.file(data) for data in samples]
 
+    def remove(self, paths):
+        """Sample files no longer needed: a long run makes some 100,000."""
+        for path in paths:
+            path.unlink()
+
     def _guess_one(self, args):
         path, options = args
         run = subprocess.run([self.path, "--guess", *options, str(path)], capture_output=True)
@@ -67,7 +72,9 @@ class Tool:
 
     def top_results(self, samples, *options):
         """What the first candidate makes of each sample."""
-        names = self.top_names(self.files(samples), *options)
+        paths = self.files(samples)
+        names = self.top_names(paths, *options)
+        self.remove(paths)
         return [self.tables.apply(name, data) if name else None
                 for name, data in zip(names, samples)]
 

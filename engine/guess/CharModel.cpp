@@ -16,8 +16,12 @@ using namespace model_flags;
 constexpr std::size_t kHeader = 12;
 
 // How often a text is taken to start where a word does; otherwise it starts
-// inside one, as a piece cut from a longer text does.
-constexpr double kStartsAtAWord = 0.9;
+// inside one, as a piece cut from a longer text does. Chosen on the
+// development texts (bench/guess_development.py): below 0.9 a word's end at
+// the start ("а copyright" in KOI8-R) reads right more often; below 0.75 a
+// capital that starts a file name ("Отчет_2024.doc") would no longer lead a
+// sign there by the margin.
+constexpr double kStartsAtAWord = 0.75;
 
 }  // namespace
 

@@ -9,8 +9,9 @@ Russian messages by a hash of its file's name (all of them or none, so that
 measuring never meets a phrase the training saw in another message), so
 training and measuring never share one, and the split is the same on every
 machine. Of the Russian texts trained on, a quarter (a saying by its hash, a
-program's messages by its file's) is the development part: a model trained
-without it (train_model.py --development) measures settings on it
+program's messages by its file's) is the development part, and so is a
+quarter of the Ukrainian programs' messages: a model trained without them
+(train_model.py --development) measures settings on them
 (bench/guess_development.py), so that the held-out texts stay unseen.
 """
 import glob
@@ -97,3 +98,9 @@ def ukrainian_messages():
     """The Ukrainian translations."""
     for _, text in _messages("uk"):
         yield text
+
+
+def ukrainian_development():
+    """The Ukrainian translations, as (text, in the development part)."""
+    for name, text in _messages("uk"):
+        yield text, zlib.crc32(name.encode()) % DEVELOPMENT_ONE_IN == 0

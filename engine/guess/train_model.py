@@ -4,7 +4,8 @@
 
 Usage: train_model.py [--development] [OUTPUT]
   (default: cyrillic.model beside this script; --development leaves out the
-  development part of the Russian texts, for bench/guess_development.py)
+  development part of the Russian and Ukrainian texts, for
+  bench/guess_development.py)
 
 Each Windows-1251 byte becomes a symbol: one of the Russian and Ukrainian
 letters (each case its own symbol), or a class: space, punctuation, digit,
@@ -316,7 +317,10 @@ def main():
     else:
         russian = [text for text, held_out in corpus.russian_sayings() if not held_out]
         russian += [text for text, held_out in corpus.russian_messages() if not held_out]
-    ukrainian = list(corpus.ukrainian_messages())
+    if development:
+        ukrainian = [text for text, kept in corpus.ukrainian_development() if not kept]
+    else:
+        ukrainian = list(corpus.ukrainian_messages())
     blob = bytearray(b"SGM6" + bytes([SYMBOLS, 2, SPACE, SENTENCE_SPACE, FOLDED, 0, 0, 0]))
     blob += bytes(byte_symbols()) + bytes(byte_folded()) + bytes(symbol_flags())
     blob += bytes(small_letters())

@@ -17,26 +17,50 @@ double Bits(const char* text) {
   return CharModel::Embedded().Score(Bytes(EncodeAs(text, "CP1251"))).bits;
 }
 
-// A piece cut from a longer text starts inside a word ("ия" of "опция"): its
-// first letters are no word's start, and a table that makes them one ("ку")
-// must not win for it.
-TEST(ShortText, ReadsAPieceThatStartsInsideAWord) {
+struct Encoded {
+  const char* text;
+  const char* charset;
+};
+
+// The top candidate of each text in its set gives it back in Windows-1251.
+void ExpectTopReadsRight(std::initializer_list<Encoded> cases) {
   const ReadyTables tables;
   const TableChains chains(tables.named());
-  const struct {
-    const char* text;
-    const char* charset;
-  } cases[] = {{"ия $HOME", "KOI8-R"},     {"ия $HOME", "CP866"},
-               {"ия $HOME", "ISO-8859-5"}, {"ия $HOME", "MACCYRILLIC"},
-               {"ля less. ", "KOI8-R"},    {"ия (см.", "KOI8-R"},
-               {"ия (см.", "MACCYRILLIC"}, {"ия\" в Vim", "MACCYRILLIC"}};
-  for (const auto& c : cases) {
+  for (const Encoded& c : cases) {
     const std::string input = EncodeAs(c.text, c.charset);
     const auto ranked = GuessTables(Bytes(input), chains, 1);
     ASSERT_FALSE(ranked.empty());
     EXPECT_EQ(chains.Result(ranked[0].tables, Bytes(input)), EncodeAs(c.text, "CP1251"))
         << c.text << " in " << c.charset;
   }
+}
+
+// A piece cut from a longer text starts inside a word ("ия" of "опция"): its
+// first letters are no word's start, and a table that makes them one ("ку")
+// must not win for it.
+TEST(ShortText, ReadsAPieceThatStartsInsideAWord) {
+  ExpectTopReadsRight({{"ия $HOME", "KOI8-R"},
+                       {"ия $HOME", "CP866"},
+                       {"ия $HOME", "ISO-8859-5"},
+                       {"ия $HOME", "MACCYRILLIC"},
+                       {"ля less. ", "KOI8-R"},
+                       {"ия (см.", "KOI8-R"},
+                       {"ия (см.", "MACCYRILLIC"},
+                       {"ия\" в Vim", "MACCYRILLIC"}});
+}
+
+// A piece may start with the last letter of a word before a Latin one or a
+// sign ("л" of "файл .bashrc"): a word's end, no less likely than the sign
+// ("«", "‘") or the one-letter word ("с") that another table makes of the byte.
+TEST(ShortText, ReadsAWordsEndAtTheStartBeforeALatinWord) {
+  ExpectTopReadsRight({{"л .bashrc", "CP1251"},
+                       {"л .bashrc", "MACCYRILLIC"},
+                       {"я debconf", "MACCYRILLIC"},
+                       {"т txt2tags", "KOI8-R"},
+                       {"й -F,", "KOI8-R"},
+                       {"й -F,", "CP1251"},
+                       {"ы IRC ", "CP866"},
+                       {"ы IRC ", "ISO-8859-5"}});
 }
 
 // A text that starts where a word does still reads best as that word: a
