@@ -32,7 +32,7 @@ cmake --build "$build" -j"$jobs"
 #   Debian's cross C library carries no iconv modules for the target;
 # - a copy of the tool in a folder of its own: the copy is the script that
 #   starts the emulator on the tool of the build, whose tables it then finds.
-needs_iconv='Windows1251Table\.EveryByteIsTheCharacterOfTheSystemsCp1251|TableGuessTest\.|CharModel\.ScoresProseAboveItsGarbledForms|GuessCommand\.|GuessRanking\.|AlikeChainsTest\.|AutoCommand\.|AutoEvidence\.|CaseAndChainTest\.|CaseFold\.|Forms/|GuessMemory\.|GuessOutput\.|OverWhatTheGuessReads/|Sets/|Utf8RepairGuess\.|Utf8RepairSource\.|Utf8Repair\.(GivesBack|GoesOn|FindsWhat|EndsAt)|RepairRefusal\.|ByteWindows\.|ShortText\.'
+needs_iconv='Windows1251Table\.EveryByteIsTheCharacterOfTheSystemsCp1251|TableGuessTest\.|CharModel\.ScoresProseAboveItsGarbledForms|GuessCommand\.|GuessRanking\.|AlikeChainsTest\.|AutoCommand\.|AutoEvidence\.|CaseAndChainTest\.|CaseFold\.|Forms/|GuessMemory\.|GuessOutput\.|OverWhatTheGuessReads/|Sets/|Utf8RepairGuess\.|Utf8RepairSource\.|Utf8Repair\.(GivesBack|GoesOn|FindsWhat|EndsAt)|RepairRefusal\.|ByteWindows\.|ShortText\.|UnwrittenText\.'
 copies_the_tool='RecodeCommandInfo\.ListTablesWithoutTheFolderIsAFailure'
 # - a fault injected by strace, or a limit on processes: under the emulator they
 #   meet the emulator's own system calls and threads, not the tool's.
