@@ -97,6 +97,7 @@ bool ConvertFiles(InputChain& chain, ByteSource& input, const std::vector<std::s
                          .mayWaitForLock = true};
   std::unique_ptr<FileReplacement> file;
   AboutFile(output, [&] { file = std::make_unique<FileReplacement>(output, rules); });
+  if (!outputIsAnInput) file->ForgetOldContent();
   NamedSink sink(*file, output);
   WarnAboutCut(chain, convert(input, sink), outputIsAnInput ? output : "");
   if (chain.failed()) return false;

@@ -176,6 +176,15 @@ void FileReplacement::PrepareNewFile(TargetFacts& facts) {
   facts.attributesKept = facts.ownerKept && CopyAccessAttributes(targetFd_.get(), beside_->fd());
 }
 
+void FileReplacement::ForgetOldContent() const {
+  // Another name keeps a hard-linked file, and its readers its cache.
+  if (way_ != WriteWay::kRename || !targetFd_.valid() || !S_ISREG(opened_.st_mode) ||
+      opened_.st_nlink > 1) {
+    return;
+  }
+  ::posix_fadvise(targetFd_.get(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
 int FileReplacement::ContentFd() const {
   if (beside_) return beside_->fd();
   if (elsewhere_) return elsewhere_->fd();

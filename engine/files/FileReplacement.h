@@ -41,6 +41,10 @@ class FileReplacement : public ByteSink {
   void Write(std::span<const std::uint8_t> bytes) override;
   bool ToCharacterDevice() const override { return IsCharacterDevice(ContentFd()); }
   void Commit();
+  // Drops the page cache of the file being replaced, which the rename frees
+  // anyway: written beside it, a large new file otherwise makes the kernel
+  // reclaim those pages while it writes. For a caller that does not read it.
+  void ForgetOldContent() const;
 
   WriteWay way() const { return way_; }
   // After Commit(): a copy of the new content that could not be removed
