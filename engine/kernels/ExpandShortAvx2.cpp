@@ -55,9 +55,10 @@ SORVEL_AVX2 void MakeRows(const ShortExpansion& expansion, Rows<kMost>& rows, bo
   }
 }
 
-// The targets of N vectors of input bytes: target t of byte m of vector v at
-// byte m of target[v][t]. N at once, so each row is loaded once for them all.
-template <int kMost, Halves kHalves, int N>
+// Targets kFirst to kEnd - 1 of N vectors of input bytes: target t of byte m
+// of vector v at byte m of target[v][t]. N at once, so each row is loaded once
+// for them all.
+template <int kMost, Halves kHalves, int N, int kFirst, int kEnd>
 SORVEL_AVX2 void LookUp(const Rows<kMost>& rows, const __m256i* x, __m256i (*target)[kMost]) {
   constexpr bool kLow = kHalves != Halves::kUpper;
   constexpr bool kHigh = kHalves != Halves::kLower;
@@ -66,12 +67,12 @@ SORVEL_AVX2 void LookUp(const Rows<kMost>& rows, const __m256i* x, __m256i (*tar
   for (int v = 0; v < N; ++v) {
     lower[v] = x[v];
     upper[v] = _mm256_xor_si256(x[v], _mm256_set1_epi8(-128));
-    for (int t = 0; t < kMost; ++t) target[v][t] = t == 0 ? x[v] : rows.base[t];
+    for (int t = kFirst; t < kEnd; ++t) target[v][t] = t == 0 ? x[v] : rows.base[t];
   }
 #pragma GCC unroll 8
   for (int k = 0; k < 8; ++k) {
 #pragma GCC unroll 3
-    for (int t = 0; t < kMost; ++t) {
+    for (int t = kFirst; t < kEnd; ++t) {
       if constexpr (kLow) {
         const __m256i row = rows.row[t][0][k];
 #pragma GCC unroll 2
@@ -93,6 +94,34 @@ SORVEL_AVX2 void LookUp(const Rows<kMost>& rows, const __m256i* x, __m256i (*tar
       if constexpr (kHigh) upper[v] = _mm256_subs_epi8(upper[v], step);
     }
   }
+}
+
+// The bytes with a third target as a bitmap: bit h of byte l of `low` for
+// byte 16h + l, of `high` for byte 128 + 16h + l. A run without any of them
+// skips the third targets' lookups, the most of Russian prose.
+struct ThirdSet {
+  __m256i low, high, bit;
+};
+
+SORVEL_AVX2 ThirdSet MakeThirdSet(const ShortExpansion& expansion) {
+  alignas(16) std::uint8_t bits[2][16] = {};
+  for (int b = 0; b < 256; ++b) {
+    if (expansion.target[2][b] != expansion.absent[2]) bits[b >> 7][b & 15] |= 1 << (b >> 4 & 7);
+  }
+  return {_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(bits[0]))),
+          _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(bits[1]))),
+          _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8,
+                           16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128)};
+}
+
+// Nonzero in the bytes of x that have a third target.
+SORVEL_AVX2 __m256i InThirdSet(const ThirdSet& set, __m256i x) {
+  const __m256i column = _mm256_and_si256(x, _mm256_set1_epi8(static_cast<char>(0x8f)));
+  const __m256i row = _mm256_and_si256(_mm256_srli_epi16(x, 4), _mm256_set1_epi8(0x0f));
+  const __m256i bits = _mm256_or_si256(
+      _mm256_shuffle_epi8(set.low, column),
+      _mm256_shuffle_epi8(set.high, _mm256_xor_si256(column, _mm256_set1_epi8(-128))));
+  return _mm256_and_si256(bits, _mm256_shuffle_epi8(set.bit, row));
 }
 
 // Where the bytes lack target t: the vector `plane` holds target t of each.
@@ -196,6 +225,7 @@ __attribute__((target("avx2,bmi,popcnt"))) Expanded Run(const ShortExpansion& ex
     every[t] = _mm256_set1_epi8(static_cast<char>(value < 0 ? -1 : 0));
   }
   const __m256i stop = _mm256_set1_epi8(static_cast<char>(stopByte));
+  const ThirdSet set = MakeThirdSet(expansion);
   std::uint8_t* p = out;
   std::size_t i = 0;
   for (; i + 64 <= n; i += 64) {
@@ -205,7 +235,16 @@ __attribute__((target("avx2,bmi,popcnt"))) Expanded Run(const ShortExpansion& ex
         _mm256_or_si256(_mm256_cmpeq_epi8(x[0], stop), _mm256_cmpeq_epi8(x[1], stop));
     if (!_mm256_testz_si256(stops, stops)) break;
     __m256i target[2][kMost];
-    LookUp<kMost, kHalves, 2>(rows, x, target);
+    if constexpr (kMost == 3) {
+      const __m256i third = _mm256_or_si256(InThirdSet(set, x[0]), InThirdSet(set, x[1]));
+      if (_mm256_testz_si256(third, third)) {
+        LookUp<kMost, kHalves, 2, 0, 2>(rows, x, target);
+        p = StorePairs(target[0], Missing(target[0][1], absent[1], every[1]), p);
+        p = StorePairs(target[1], Missing(target[1][1], absent[1], every[1]), p);
+        continue;
+      }
+    }
+    LookUp<kMost, kHalves, 2, 0, kMost>(rows, x, target);
     p = Store<kMost>(target[0], absent, every, p);
     p = Store<kMost>(target[1], absent, every, p);
   }

@@ -254,6 +254,33 @@ TEST_P(ExpandShortKernels, EveryByteValueAndTextsOfOneLength) {
   }
 }
 
+// Runs of one byte with fewer targets, then one byte with the most at each
+// place of two 64-byte runs and the tail, and each such byte in turn: a run
+// may take the pairs' way only without one.
+TEST_P(ExpandShortKernels, OneByteWithTheMostTargetsAtEveryPlace) {
+  std::vector<std::uint8_t> fewer, longest;
+  for (int b = 1; b < 256; ++b) {
+    (targets_[b].size() < most() ? fewer : longest).push_back(static_cast<std::uint8_t>(b));
+  }
+  ASSERT_FALSE(longest.empty());
+  if (fewer.empty()) GTEST_SKIP() << "every byte has the most targets";
+  for (const std::uint8_t base : {fewer.front(), fewer.back()}) {
+    const std::string of = " in a run of " + std::to_string(base);
+    std::vector<std::uint8_t> in(64 * 2 + 37, base);
+    Check(in, 0, "none with the most targets" + of);
+    for (std::size_t at = 0; at < in.size(); ++at) {
+      std::vector<std::uint8_t> one = in;
+      one[at] = longest[at % longest.size()];
+      Check(one, 0, "the most targets at " + std::to_string(at) + of);
+    }
+    for (const std::uint8_t b : longest) {
+      std::vector<std::uint8_t> one = in;
+      one[70] = b;
+      Check(one, 0, "byte " + std::to_string(b) + of);
+    }
+  }
+}
+
 TEST_P(ExpandShortKernels, AMissingTargetIsAValueNoByteHasThere) {
   EXPECT_EQ(expansion_.absent[1] < 0, everyValue());
   ASSERT_GE(expansion_.absent[2], 0);
