@@ -129,17 +129,10 @@ def mixed(tool, corpora, rng, count):
     print("## --auto on Cyrillic words among Latin text, digits and marks\n")
     print("| kind | samples | right % | refused % | wrong % |")
     print("|---|---|---|---|---|")
-    by_kind = {}
-    for kind, language, text in gs.mixed_samples(rng, corpora, count):
-        for charset in gs.CORPUS_ENCODINGS[language]:
-            try:
-                sample = text.encode(gs.ENCODINGS[charset])
-            except UnicodeEncodeError:
-                continue
-            by_kind.setdefault(kind, []).append((sample, text.encode("cp1251")))
-    for kind, pairs in by_kind.items():
-        right, refused, wrong = auto_counts(tool.auto([d for d, _ in pairs]), [e for _, e in pairs])
-        n = len(pairs)
+    for kind, samples in gs.mixed_samples_by_kind(rng, corpora, count).items():
+        expected = [text.encode("cp1251") for _, text, _ in samples]
+        right, refused, wrong = auto_counts(tool.auto([d for d, _, _ in samples]), expected)
+        n = len(samples)
         print(f"| {kind} | {n} | {percent(right, n)} | {percent(refused, n)} | {percent(wrong, n)} |")
     print()
 

@@ -38,6 +38,9 @@ class Unrun:
     def files(self, samples):
         return [None] * len(samples)
 
+    def remove(self, paths):
+        pass
+
     def top_results(self, samples, *options):
         return [None] * len(samples)
 
@@ -69,16 +72,8 @@ def development_corpora():
 def mixed(tool, corpora, rng, count, show):
     print("| kind | samples | right % | refused % | wrong % |")
     print("|---|---|---|---|---|")
-    by_kind = {}
-    for kind, language, text in gs.mixed_samples(rng, corpora, count):
-        for charset in gs.CORPUS_ENCODINGS[language]:
-            try:
-                sample = text.encode(gs.ENCODINGS[charset])
-            except UnicodeEncodeError:
-                continue
-            by_kind.setdefault(kind, []).append((sample, text, charset))
     misses = []
-    for kind, samples in by_kind.items():
+    for kind, samples in gs.mixed_samples_by_kind(rng, corpora, count).items():
         results = tool.auto([d for d, _, _ in samples])
         right = refused = 0
         for (status, out, err), (_, text, charset) in zip(results, samples):

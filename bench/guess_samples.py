@@ -250,3 +250,17 @@ def mixed_samples(rng, corpora, count):
                                          f"{rng.choice(words)} option.\n"),
             ]
     return samples
+
+
+def mixed_samples_by_kind(rng, corpora, count):
+    """The mixed samples in every set their language is written in, by kind:
+    kind -> [(bytes, text, set)]."""
+    by_kind = {}
+    for kind, language, text in mixed_samples(rng, corpora, count):
+        for charset in CORPUS_ENCODINGS[language]:
+            try:
+                sample = text.encode(ENCODINGS[charset])
+            except UnicodeEncodeError:
+                continue
+            by_kind.setdefault(kind, []).append((sample, text, charset))
+    return by_kind
