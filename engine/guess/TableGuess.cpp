@@ -28,10 +28,6 @@ std::vector<Chain> Chains(std::size_t tableCount, int depth) {
   return chains;
 }
 
-double Penalty(const Chain& chain) {
-  return kChainPenaltyBits * static_cast<double>(chain.size() > 1 ? chain.size() - 1 : 0);
-}
-
 // No table and one table are the simplest stories alike.
 std::size_t Links(const Guess& guess) { return std::max<std::size_t>(guess.tables.size(), 1); }
 
@@ -88,6 +84,9 @@ class Ranking {
         tables_(tables),
         model_(model) {
     for (const std::uint8_t byte : read_) present_[byte] = true;
+    for (std::size_t table = 0; table < tables.size(); ++table) {
+      repairs_.push_back(UndoesAConversion(tables.Name({table})));
+    }
   }
 
   std::vector<Guess> Rank(const std::vector<Chain>& chains) {
@@ -122,12 +121,18 @@ class Ranking {
     }
     for (Guess& guess : guesses_) {
       std::stable_sort(guess.chains.begin(), guess.chains.end(),
-                       [](const Chain& a, const Chain& b) { return a.size() < b.size(); });
+                       [this](const Chain& a, const Chain& b) { return Penalty(a) < Penalty(b); });
       for (const Chain& chain : guess.chains) guess.names.push_back(tables_.Name(chain));
       guess.tables = guess.chains.front();
       guess.score = guess.text.bits - Penalty(guess.tables);
       guess.scoreAfterSentence = guess.text.bitsAfterSentence - Penalty(guess.tables);
     }
+  }
+
+  double Penalty(const Chain& chain) const {
+    double bits = kChainPenaltyBits * static_cast<double>(chain.size() > 1 ? chain.size() - 1 : 0);
+    for (const std::size_t table : chain) bits += repairs_[table] ? kRepairTablePenaltyBits : 0;
+    return bits;
   }
 
   // What the model makes of the result of `map`.
@@ -189,9 +194,12 @@ class Ranking {
   const TableChains& tables_;
   const CharModel& model_;
   std::vector<Guess> guesses_;
+  std::vector<bool> repairs_;  // by table: whether it undoes a conversion
 };
 
 }  // namespace
+
+bool UndoesAConversion(std::string_view tableName) { return tableName.starts_with("cp1251_to_"); }
 
 std::vector<Guess> RankChains(std::span<const std::uint8_t> input, const TableChains& tables,
                               const std::vector<Chain>& chains, const CharModel& model) {

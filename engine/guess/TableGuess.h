@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charset/MisreadSets.h"
@@ -20,6 +21,14 @@ inline constexpr std::size_t kGuessPrefixBytes = std::size_t{64} << 10;
 // A chain of two tables is a less likely story than one table: its score
 // pays this much, so a chain wins only where it reads clearly better.
 inline constexpr double kChainPenaltyBits = 8.0;
+// A table out of Windows-1251 ("cp1251_to_..."), its result read as
+// Windows-1251 again, undoes a wrong conversion: a rarer story than text in
+// another set, so it pays this much. Chosen on the development texts
+// (bench/guess_development.py); more costs repairs of short texts more than
+// it gains on the others.
+inline constexpr double kRepairTablePenaltyBits = 2.0;
+// The tables that pay it, by name.
+bool UndoesAConversion(std::string_view tableName);
 // One reading is taken over another only when it is clearly better: this many
 // bits, a likelihood 2^16 times higher.
 inline constexpr double kAutoMinMarginBits = 16.0;

@@ -63,6 +63,16 @@ TEST(ShortText, ReadsAWordsEndAtTheStartBeforeALatinWord) {
                        {"ы IRC ", "ISO-8859-5"}});
 }
 
+// A lone letter among Latin text reads about as well as the letter that a
+// table out of Windows-1251 makes of it ("в" of "а", "к" of "о"); text in
+// another set is the likelier story than a wrong conversion to undo.
+TEST(ShortText, ReadsALoneLetterInItsSetBeforeAWrongConversionUndone) {
+  ExpectTopReadsRight({{"а proc(5", "KOI8-R"},
+                       {"с Linux ", "KOI8-R"},
+                       {"о (см", "KOI8-U"},
+                       {"a@debian.org, а ", "KOI8-R"}});
+}
+
 // A text that starts where a word does still reads best as that word: a
 // capital, not a sign, before small letters.
 TEST(ShortText, ReadsAWordAtTheStartAsAWord) {

@@ -95,7 +95,7 @@ TEST_F(TableGuessTest, DepthTwoUndoesATextRunThroughAWrongTable) {
 }
 
 // Tables that give the same result on the bytes read are one candidate, with
-// every name, shorter chains first, whatever they make of other bytes.
+// every name, the likelier chains first, whatever they make of other bytes.
 TEST_F(TableGuessTest, MergesWhatIsTheSameOnTheBytesRead) {
   const std::string lower = EncodeAs("привет всем", "CP1251");  // no capital, no "я": Mac agrees
   for (const int depth : {1, 2}) {
@@ -107,9 +107,37 @@ TEST_F(TableGuessTest, MergesWhatIsTheSameOnTheBytesRead) {
     for (std::size_t i = 1; i < ranked[0].chains.size(); ++i) {
       EXPECT_LE(ranked[0].chains[i - 1].size(), ranked[0].chains[i].size()) << depth;
     }
+    // A table back out of Windows-1251 that gives the same comes after those into it.
+    const auto name = [&](const char* n) {
+      return std::find(ranked[0].names.begin(), ranked[0].names.end(), n);
+    };
+    ASSERT_NE(name("cp1251_to_mac-cyrillic"), ranked[0].names.end()) << depth;
+    EXPECT_LT(name("mac-cyrillic_to_cp1251"), name("cp1251_to_mac-cyrillic")) << depth;
     if (depth == 2) {
       EXPECT_TRUE(Named(ranked[0], "cp1251_to_koi8-r,koi8-r_to_cp1251"));
     }
+  }
+}
+
+// Windows-1251 text converted once with a table that did not fit it: the
+// table back out of Windows-1251 pays for the rarer story, and still wins
+// where the text reads clearly better through it.
+TEST_F(TableGuessTest, UndoesAWrongConversionThatReadsClearlyBetter) {
+  const std::string text = EncodeAs(kRussian, "CP1251");
+  const TableChains chains(tables_->named());
+  for (const char* set : {"koi8-r", "cp866", "iso-8859-5", "mac-cyrillic"}) {
+    const std::string wrong = std::string(set) + "_to_cp1251";
+    const auto at = std::find_if(tables_->named().begin(), tables_->named().end(),
+                                 [&](const NamedTable& t) { return t.name == wrong; });
+    const std::string input =
+        chains.Result({std::size_t(at - tables_->named().begin())}, Bytes(text));
+    const auto ranked = GuessTables(Bytes(input), tables_->named(), 1);
+    ASSERT_FALSE(ranked.empty());
+    EXPECT_EQ(ranked[0].names.front(), "cp1251_to_" + std::string(set)) << set;
+    EXPECT_EQ(ranked[0].score, ranked[0].text.bits - kRepairTablePenaltyBits) << set;
+    const AutoChoice choice = ChooseAutomatically(ranked);
+    ASSERT_TRUE(choice.guess.has_value()) << set << ": " << choice.refusal;
+    EXPECT_EQ(ResultOf(ranked[*choice.guess], input), text) << set;
   }
 }
 
