@@ -22,6 +22,11 @@ namespace {
 // (A gather of the packed words measured five times slower here.)
 enum class Halves { kLower, kUpper, kBoth };
 
+// Keeps a value in a register where it stands: left alone, the compiler
+// reorders the chains of XORs into trees whose partial results spill to the
+// stack.
+SORVEL_AVX2 void Pin(__m256i& v) { asm("" : "+x"(v)); }
+
 template <int kMost>
 struct Rows {
   __m256i row[kMost][2][8];
@@ -78,6 +83,7 @@ SORVEL_AVX2 void LookUp(const Rows<kMost>& rows, const __m256i* x, __m256i (*tar
 #pragma GCC unroll 2
         for (int v = 0; v < N; ++v) {
           target[v][t] = _mm256_xor_si256(target[v][t], _mm256_shuffle_epi8(row, lower[v]));
+          Pin(target[v][t]);
         }
       }
       if constexpr (kHigh) {
@@ -85,6 +91,7 @@ SORVEL_AVX2 void LookUp(const Rows<kMost>& rows, const __m256i* x, __m256i (*tar
 #pragma GCC unroll 2
         for (int v = 0; v < N; ++v) {
           target[v][t] = _mm256_xor_si256(target[v][t], _mm256_shuffle_epi8(row, upper[v]));
+          Pin(target[v][t]);
         }
       }
     }
