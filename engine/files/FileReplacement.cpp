@@ -117,6 +117,13 @@ FileReplacement::FileReplacement(const std::string& target, WriteRules rules)
   if (!facts.exists || facts.regular) PrepareNewFile(facts);
   way_ = DecideWay(facts);
   if (way_ == WriteWay::kInPlace && !beside_) elsewhere_.emplace();
+  if (NewContentWrittenOutAtCommit()) writeBehind_.emplace(ContentFd());
+}
+
+bool FileReplacement::NewContentWrittenOutAtCommit() const {
+  if (!beside_ && !elsewhere_) return false;
+  if (rules_.syncToDisk || way_ == WriteWay::kInPlace) return true;
+  return targetFd_.valid() && S_ISREG(opened_.st_mode) && RenameOverFlushesFirst(folder_.get());
 }
 
 TargetFacts FileReplacement::OpenTarget() {
@@ -191,7 +198,10 @@ int FileReplacement::ContentFd() const {
   return targetFd_.get();
 }
 
-void FileReplacement::Write(std::span<const std::uint8_t> bytes) { WriteAll(ContentFd(), bytes); }
+void FileReplacement::Write(std::span<const std::uint8_t> bytes) {
+  WriteAll(ContentFd(), bytes);
+  if (writeBehind_) writeBehind_->Wrote(bytes.size());
+}
 
 void FileReplacement::Commit() {
   switch (way_) {

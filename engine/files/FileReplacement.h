@@ -9,6 +9,7 @@
 
 #include "files/TempFile.h"
 #include "files/WorkFile.h"
+#include "files/WriteBehind.h"
 #include "files/WritePlan.h"
 #include "io/ByteSink.h"
 #include "io/Descriptor.h"
@@ -55,6 +56,9 @@ class FileReplacement : public ByteSink {
   TargetFacts OpenTarget();
   void PrepareNewFile(TargetFacts& facts);
   int ContentFd() const;
+  // The disk writes of the new content start before Commit() returns: it is
+  // synced, or the kernel flushes it when it is renamed over the old file.
+  bool NewContentWrittenOutAtCommit() const;
   void CommitRename();
   void CommitInPlace();
   bool StillNamesTheOpenedFile() const;
@@ -72,6 +76,7 @@ class FileReplacement : public ByteSink {
   // from there), or in the temporary folder where the folder takes no new name.
   std::optional<TempFile> beside_;
   std::optional<WorkFile> elsewhere_;
+  std::optional<WriteBehind> writeBehind_;  // for the new content, not the target itself
   std::string leftover_;
 };
 

@@ -31,10 +31,10 @@ struct MatrixCase {
 };
 void PrintTo(const MatrixCase& c, std::ostream* os) { *os << c.call; }
 
-constexpr const char* kCalls[] = {"openat",     "read",      "write",     "pread64",   "pwrite64",
-                                  "fsync",      "fdatasync", "fallocate", "ftruncate", "flock",
-                                  "fchown",     "fchmod",    "linkat",    "renameat",  "unlinkat",
-                                  "newfstatat", "fsetxattr"};
+constexpr const char* kCalls[] = {
+    "openat",    "read",      "write",     "pread64",    "pwrite64",  "fsync",
+    "fdatasync", "fallocate", "ftruncate", "flock",      "fchown",    "fchmod",
+    "linkat",    "renameat",  "unlinkat",  "newfstatat", "fsetxattr", "sync_file_range"};
 // Each at one call, and EIO also at every call from there on (a disk that
 // stays broken, so that finishing from the copy fails too).
 constexpr const char* kFaults[] = {"error=EIO", "error=ENOSPC", "signal=SIGKILL"};
