@@ -96,7 +96,7 @@ class Ranking {
       return a.tables.size() < b.tables.size();
     });
     PutChainsThatDoNotLeadAfterTheBestSingle();
-    MarkCaseVariantsOfTheFirst();
+    MarkNoRivalsOfTheFirst();
     if (!guesses_.empty()) {
       Guess& first = guesses_.front();
       first.text = Score(tables_.Map(first.tables), {});
@@ -168,7 +168,9 @@ class Ranking {
     std::rotate(lagging, single, single + 1);
   }
 
-  void MarkCaseVariantsOfTheFirst() {
+  // The results near the first that count as no rival of it: no one writes
+  // them, or a longer chain's differs from it only in case.
+  void MarkNoRivalsOfTheFirst() {
     if (guesses_.empty()) return;
     Guess& first = guesses_.front();
     std::optional<std::string> firstResult;
