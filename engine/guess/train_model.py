@@ -53,8 +53,12 @@ LOWER = "абвгдежзийклмнопрстуфхцчшщъыьэюяёії�
 UPPER = LOWER.upper()
 FOREIGN_LETTERS = "ђѓљњќћџўјѕ"
 # How often a letter of another language stands where a small letter might:
-# rare, but read as a letter.
-FOREIGN_SHARE = 1 / 500
+# rare, but read as a letter. Chosen on the development texts
+# (bench/guess_mixed.py --development --outside): from 1 in 500 to 1 in 4,000,
+# file names whose capital another table turns into such a letter ("Њашина")
+# are converted more often, and text in those languages is still refused; at
+# 1 in 8,000 a Serbian piece that starts with ј is converted as "А".
+FOREIGN_SHARE = 1 / 4000
 # Marks common in prose, each its own symbol: the letters they stand beside tell
 # a right text from one whose capitals came out as quotes or dashes.
 MARKS = ".,!?-:;\"'()«»–—“”„…№"

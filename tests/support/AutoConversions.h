@@ -41,6 +41,10 @@ inline std::vector<AutoConversion> AutoConversions() {
                 "CP1251", "-"),
       Converted("file name in Mac Cyrillic whose capital another table makes Џ",
                 "Параметры_2015.xlsx", "MACCYRILLIC", "mac-cyrillic_to_cp1251"),
+      // Macedonian writes every letter of the other reading (Ѓудет), but its
+      // letters are too rare in Russian text to come close.
+      Converted("file name in Mac Cyrillic whose capital another table makes a Macedonian letter",
+                "Будет_1991.xlsx", "MACCYRILLIC", "mac-cyrillic_to_cp1251"),
       Converted("file name with a sign", "Приложение_к_договору_№5.pdf", "CP866",
                 "cp866_to_cp1251"),
       Converted("Ukrainian file name", "Звіт_за_травень_2024.doc", "KOI8-U", "koi8-u_to_cp1251"),

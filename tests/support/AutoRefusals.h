@@ -49,8 +49,9 @@ inline std::vector<AutoRefusal> AutoRefusals() {
        otherLanguage},
       {"Serbian in Mac Cyrillic",
        EncodeAs("нско назив/искљ. : Индекс назива: : Нази", "MACCYRILLIC"), otherLanguage},
+      // Read without its ј by a near table, but not clearly better so.
       {"Macedonian in Windows-1251", EncodeAs("податоци во заглавјето BMP сликата има н", "CP1251"),
-       otherLanguage},
+       "\"cp1251_to_mac-cyrillic\" and \"-\" read about equally well"},
       {"Macedonian in ISO-8859-5",
        EncodeAs("Ова е пример на текст на македонски јазик со ѓ и ќ и ѕ.", "ISO-8859-5"),
        otherLanguage},
@@ -60,10 +61,6 @@ inline std::vector<AutoRefusal> AutoRefusals() {
       // word too short to tell.
       {"file name whose capital reads two ways", EncodeAs("Сортировка_2025.txt", "MACCYRILLIC"),
        "\"mac-cyrillic_to_cp1251\" and \"cp1251_to_mac-cyrillic\" read about equally well"},
-      // Macedonian writes every letter of the other reading (Ѓудет).
-      {"file name whose capital reads as a Macedonian one",
-       EncodeAs("Будет_1991.xlsx", "MACCYRILLIC"),
-       "\"mac-cyrillic_to_cp1251\" and \"-\" read about equally well"},
       {"file name of two letters", EncodeAs("Не_1997.doc", "CP1251"),
        "\"-\" and \"iso-8859-5_to_cp1251\" read about equally well"},
       // A letter of another language may be a capital: at the start it does
