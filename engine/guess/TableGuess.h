@@ -30,8 +30,11 @@ inline constexpr double kRepairTablePenaltyBits = 2.0;
 // The tables that pay it, by name.
 bool UndoesAConversion(std::string_view tableName);
 // One reading is taken over another only when it is clearly better: this many
-// bits, a likelihood 2^16 times higher.
-inline constexpr double kAutoMinMarginBits = 16.0;
+// bits, a likelihood 2^14 times higher. Chosen on the development texts
+// (bench/guess_mixed.py --development --outside): at 16 bits more file names
+// and short pieces whose best reading is right were refused; at 12 file names
+// began to be converted wrongly.
+inline constexpr double kAutoMinMarginBits = 14.0;
 
 // One result of the bytes read, with every candidate that yields it.
 struct Guess {

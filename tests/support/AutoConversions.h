@@ -45,6 +45,10 @@ inline std::vector<AutoConversion> AutoConversions() {
       // letters are too rare in Russian text to come close.
       Converted("file name in Mac Cyrillic whose capital another table makes a Macedonian letter",
                 "Будет_1991.xlsx", "MACCYRILLIC", "mac-cyrillic_to_cp1251"),
+      // Within 16 bits of another reading, but clearly ahead of it.
+      Converted("file name of three letters", "Как_1990.pdf", "CP866", "cp866_to_cp1251"),
+      Converted("file name in Mac Cyrillic whose capital another table reads as Ч",
+                "Доступен_2004.txt", "MACCYRILLIC", "mac-cyrillic_to_cp1251"),
       Converted("file name with a sign", "Приложение_к_договору_№5.pdf", "CP866",
                 "cp866_to_cp1251"),
       Converted("Ukrainian file name", "Звіт_за_травень_2024.doc", "KOI8-U", "koi8-u_to_cp1251"),

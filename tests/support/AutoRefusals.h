@@ -65,8 +65,10 @@ inline std::vector<AutoRefusal> AutoRefusals() {
        "\"-\" and \"iso-8859-5_to_cp1251\" read about equally well"},
       // A letter of another language may be a capital: at the start it does
       // not lose to the capital that a near table makes of it.
-      {"Serbian piece that starts with ј", EncodeAs("јвански ", "CP1251"),
-       "\"cp1251_to_mac-cyrillic\" and \"-\" read about equally well"},
+      {"Serbian piece that starts with ј", EncodeAs("ј датоте", "MACCYRILLIC"),
+       "\"-\" and \"mac-cyrillic_to_cp1251\" read about equally well"},
+      {"Serbian piece that starts with ђ", EncodeAs("ђено, користи се", "CP1251"),
+       "\"mac-cyrillic_to_cp1251\" and \"-\" read about equally well"},
       {"Russian in UTF-8", "Привет, как дела? Всё хорошо.\n", "the input is UTF-8 text"},
   };
 }
