@@ -19,8 +19,9 @@ namespace sorvel {
 // about 5, a garbled reading below 0), whatever Latin text, digits or marks
 // stand around them ...
 inline constexpr double kAutoMinBitsPerCyrillicLetter = 2.0;
-// ... and at least this many bits in all ...
-inline constexpr double kAutoMinCyrillicBits = kAutoMinMarginBits;
+// ... and at least this many bits in all (a few bytes of other scripts or of
+// a program, read through a table, reach 14 more often) ...
+inline constexpr double kAutoMinCyrillicBits = 16.0;
 // ... and it has hardly any letters of other Cyrillic languages: at most this
 // share of its Cyrillic letters.
 inline constexpr double kAutoMaxForeignShare = 0.01;
