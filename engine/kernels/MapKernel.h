@@ -26,7 +26,7 @@ struct MapKernel {
   MapKernelFn map;
   MapUntilFn mapUntil;
   ExpandFn expand;
-  ExpandPairsFn expandPairs;
+  ExpandSameFn expandSame;
   ExpandShortFn expandShort;
   // expandShort costs less than the marker's path above one expanding byte in
   // this many; 0: at any share.
