@@ -23,15 +23,16 @@ bool HasAvx512Vbmi() {
 #endif
 
 // The same names as SORVEL_KERNELS in engine/CMakeLists.txt, in this order.
-// Where the short expansion pays, by kernel_bench's BM_Expanding: the scalar
-// loop at any share, since the marker's path is scalar too; the AVX2 loop
-// from about one byte in 20 (where the same-length loop, up to then the
-// cheapest where every expanding byte has as many targets, costs as much;
-// about 1.5 times that loop's cost at 1 in 40); the VBMI2 loop from about one byte
-// in 170. Threads for a file's blocks, by bench/compare.sh's 256 MiB to
-// /dev/null: one beside the caller's hides the VBMI map, whose cost is about a
-// third of the read's copy; the AVX2 map costs about the copy and took two;
-// the scalar loop took three, the most any kernel starts.
+// Where the short expansion pays, by kernel_bench's BM_Expanding and the
+// prose of bench/compare.sh: the scalar loop at any share, since the
+// marker's path is scalar too; the AVX2 loop from about one byte in 20, where
+// the same-length loop for tables whose expanding bytes all have as many
+// targets costs as much (at 1 in 40 that loop costs two thirds of it); the
+// VBMI2 loop from about one byte in 170. Threads for a file's blocks, by
+// bench/compare.sh's 256 MiB to /dev/null: one beside the caller's hides the
+// VBMI map, whose cost is about a third of the read's copy; the AVX2 map
+// costs about the copy and took two; the scalar loop took three, the most any
+// kernel starts.
 constexpr MapKernel kKernels[] = {
     {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandSameScalar,
      ExpandShortScalar, 0, 3, Always},

@@ -63,7 +63,7 @@ class ByteMap {
   // Where every expanding byte has as many targets, up to a slot: the loop
   // whose cost grows less with their share, taken above one marker in
   // kSameFromOneIn bytes, and its form for more than one in kDenseFromOneIn
-  // (kernel_bench, Russian prose with capitals that give two bytes).
+  // (Russian prose whose capitals give two bytes, bench/compare.sh's text).
   static constexpr std::size_t kSameFromOneIn = 100;
   static constexpr std::size_t kDenseFromOneIn = 36;
   std::array<std::uint8_t[Expansion::kSlot], 256> slots_{};
