@@ -65,10 +65,12 @@ std::size_t ByteMap::ExtraBytes(std::span<const std::uint8_t> bytes) const {
 // Runs of markers cost by their number, the other ways by the bytes: by the
 // extra bytes that `of` input bytes gave, the cheapest way.
 ByteMap::Path ByteMap::ChoosePath(std::size_t extra, std::size_t of) const {
-  if (hasShort_ && (kernel_->shortFromOneIn == 0 || extra * kernel_->shortFromOneIn > of)) {
-    return Path::kShort;
+  const bool same = sameLength_ >= 2 && sameLength_ <= Expansion::kSlot;
+  if (hasShort_) {
+    const std::uint32_t from = same ? kernel_->shortOverSameFromOneIn : kernel_->shortFromOneIn;
+    if (from == 0 || extra * from > of) return Path::kShort;
   }
-  if (sameLength_ < 2 || sameLength_ > Expansion::kSlot) return Path::kMarkers;
+  if (!same) return Path::kMarkers;
   const std::size_t markers = extra / (sameLength_ - 1);
   if (markers * kDenseFromOneIn > of) return Path::kSameDense;
   return markers * kSameFromOneIn > of ? Path::kSame : Path::kMarkers;

@@ -17,11 +17,11 @@ bool Lacks() { return false; }
 // A processor that runs the first two kernels and not the third.
 constexpr MapKernel kKernels[] = {
     {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandSameScalar,
-     ExpandShortScalar, 0, 1, Runs},
+     ExpandShortScalar, 0, 0, 1, Runs},
     {"wide", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandSameScalar, ExpandShortScalar,
-     0, 1, Runs},
+     0, 0, 1, Runs},
     {"wider", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandSameScalar, ExpandShortScalar,
-     0, 1, Lacks},
+     0, 0, 1, Lacks},
 };
 
 struct ChoiceCase {
