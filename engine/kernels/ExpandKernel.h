@@ -32,20 +32,19 @@ std::size_t ExpandScalar(const Expansion& expansion, const std::uint8_t* mapped,
 std::size_t ExpandAvx2(const Expansion& expansion, const std::uint8_t* mapped,
                        const std::uint8_t* in, std::size_t n, std::uint8_t* out);
 
-// Where every expanding byte has two targets: `first` and `second` hold them
-// at the marked places of `mapped` (anything elsewhere). Copies mapped[0, n)
-// to out with each marker replaced by its two targets; returns the bytes
-// written. The cost does not depend on how many bytes are marked.
-using ExpandPairsFn = std::size_t (*)(std::uint8_t marker, const std::uint8_t* mapped,
-                                      const std::uint8_t* first, const std::uint8_t* second,
-                                      std::size_t n, std::uint8_t* out);
+// Where every expanding byte has as many targets, 2 to Expansion::kSlot: the
+// same as ExpandFn, at a cost that grows less with the share of markers;
+// `dense` for more than about one marker in 36 bytes.
+using ExpandSameFn = std::size_t (*)(const Expansion& expansion, const std::uint8_t* mapped,
+                                     const std::uint8_t* in, std::size_t n, std::uint8_t* out,
+                                     bool dense);
 
-std::size_t ExpandPairsScalar(std::uint8_t marker, const std::uint8_t* mapped,
-                              const std::uint8_t* first, const std::uint8_t* second, std::size_t n,
-                              std::uint8_t* out);
-std::size_t ExpandPairsAvx2(std::uint8_t marker, const std::uint8_t* mapped,
-                            const std::uint8_t* first, const std::uint8_t* second, std::size_t n,
-                            std::uint8_t* out);
+std::size_t ExpandSameScalar(const Expansion& expansion, const std::uint8_t* mapped,
+                             const std::uint8_t* in, std::size_t n, std::uint8_t* out, bool dense);
+#if defined(__x86_64__)
+std::size_t ExpandSameAvx2(const Expansion& expansion, const std::uint8_t* mapped,
+                           const std::uint8_t* in, std::size_t n, std::uint8_t* out, bool dense);
+#endif
 
 // Where every byte gives one to three bytes: each byte's targets side by side
 // with their number, and as tables of each byte's first, second and third

@@ -21,19 +21,9 @@ std::size_t ExpandScalar(const Expansion& expansion, const std::uint8_t* mapped,
   return static_cast<std::size_t>(p - out);
 }
 
-std::size_t ExpandPairsScalar(std::uint8_t marker, const std::uint8_t* mapped,
-                              const std::uint8_t* first, const std::uint8_t* second, std::size_t n,
-                              std::uint8_t* out) {
-  std::uint8_t* p = out;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (mapped[i] != marker) {
-      *p++ = mapped[i];
-    } else {
-      *p++ = first[i];
-      *p++ = second[i];
-    }
-  }
-  return static_cast<std::size_t>(p - out);
+std::size_t ExpandSameScalar(const Expansion& expansion, const std::uint8_t* mapped,
+                             const std::uint8_t* in, std::size_t n, std::uint8_t* out, bool) {
+  return ExpandScalar(expansion, mapped, in, n, out);
 }
 
 Expanded ExpandShortScalar(const ShortExpansion& expansion, const std::uint8_t* in, std::size_t n,

@@ -26,11 +26,13 @@ struct MapKernel {
   MapKernelFn map;
   MapUntilFn mapUntil;
   ExpandFn expand;
-  ExpandPairsFn expandPairs;
+  ExpandSameFn expandSame;
   ExpandShortFn expandShort;
   // expandShort costs less than the marker's path above one expanding byte in
-  // this many; 0: at any share.
+  // this many, and less than expandSame above one in shortOverSameFromOneIn;
+  // 0: at any share.
   std::uint32_t shortFromOneIn;
+  std::uint32_t shortOverSameFromOneIn;
   // The threads beside the caller's that pay for a large file's blocks through
   // a 1:1 map: the slower the map against the read's copy, the more.
   unsigned blockThreads;

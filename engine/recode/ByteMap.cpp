@@ -2,7 +2,6 @@
 #include "recode/ByteMap.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace sorvel {
 
@@ -50,19 +49,6 @@ void ByteMap::PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& 
   }
   if (sameLength_ == kLengthsDiffer) sameLength_ = 0;
   if (maxExpansion_ <= 3) PlanShortExpansion();
-  if (sameLength_ != 2) return;
-  // Each expanding byte's two targets, every other byte kept (so the kernels
-  // skip its rows).
-  std::array<std::uint8_t, 256> first{}, second{};
-  std::iota(first.begin(), first.end(), 0);
-  std::iota(second.begin(), second.end(), 0);
-  for (int b = 0; b < 256; ++b) {
-    if (count[b] != 2) continue;
-    first[b] = targets_[start_[b]];
-    second[b] = targets_[start_[b] + 1];
-  }
-  PrepareMap(*kernel_, first, firstTargets_);
-  PrepareMap(*kernel_, second, secondTargets_);
 }
 
 void ByteMap::PlanShortExpansion() {
@@ -79,10 +65,15 @@ std::size_t ByteMap::ExtraBytes(std::span<const std::uint8_t> bytes) const {
 // Runs of markers cost by their number, the other ways by the bytes: by the
 // extra bytes that `of` input bytes gave, the cheapest way.
 ByteMap::Path ByteMap::ChoosePath(std::size_t extra, std::size_t of) const {
-  if (hasShort_ && (kernel_->shortFromOneIn == 0 || extra * kernel_->shortFromOneIn > of)) {
-    return Path::kShort;
+  const bool same = sameLength_ >= 2 && sameLength_ <= Expansion::kSlot;
+  if (hasShort_) {
+    const std::uint32_t from = same ? kernel_->shortOverSameFromOneIn : kernel_->shortFromOneIn;
+    if (from == 0 || extra * from > of) return Path::kShort;
   }
-  return sameLength_ == 2 && extra * kPairsFromOneIn > of ? Path::kPairs : Path::kMarkers;
+  if (!same) return Path::kMarkers;
+  const std::size_t markers = extra / (sameLength_ - 1);
+  if (markers * kDenseFromOneIn > of) return Path::kSameDense;
+  return markers * kSameFromOneIn > of ? Path::kSame : Path::kMarkers;
 }
 
 ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint8_t* out,
@@ -95,7 +86,6 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
   // Mapped piece by piece into a buffer that stays in the cache, then expanded.
   constexpr std::size_t kPiece = 16 << 10;
   alignas(32) std::uint8_t mapped[kPiece + 64];  // the expansion reads 64 bytes past a piece
-  alignas(32) std::uint8_t first[kPiece], second[kPiece];
   const Expansion expansion{targets_.data(), start_.data(), slots_.data(), marker_, sameLength_};
   // The first piece's way is chosen on its first bytes, the next ones' on the
   // piece before.
@@ -114,12 +104,11 @@ ByteMap::Mapped ByteMap::MapUntil(std::span<const std::uint8_t> input, std::uint
       written = expanded.written;
     } else {
       until = kernel.mapUntil(plan_, piece, mapped, length, stop);
-      if (path == Path::kPairs) {
-        kernel.map(firstTargets_, piece, first, until);
-        kernel.map(secondTargets_, piece, second, until);
-        written = kernel.expandPairs(marker_, mapped, first, second, until, image);
-      } else {
+      if (path == Path::kMarkers) {
         written = kernel.expand(expansion, mapped, piece, until, image);
+      } else {
+        written =
+            kernel.expandSame(expansion, mapped, piece, until, image, path == Path::kSameDense);
       }
     }
     path = ChoosePath(written - until, until);

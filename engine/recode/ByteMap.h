@@ -44,7 +44,7 @@ class ByteMap {
   // Marks the expanding bytes in `lut` and plans their expansion.
   void PlanExpansion(const Counts& count, std::array<std::uint8_t, 256>& lut);
   void PlanShortExpansion();
-  enum class Path { kMarkers, kPairs, kShort };  // how expanding bytes are expanded
+  enum class Path { kMarkers, kSame, kSameDense, kShort };  // how expanding bytes are expanded
   Path ChoosePath(std::size_t extra, std::size_t of) const;
   // The bytes that `bytes` give beyond one each.
   std::size_t ExtraBytes(std::span<const std::uint8_t> bytes) const;
@@ -60,11 +60,12 @@ class ByteMap {
   // How many targets each expanding byte has, or 0 where they differ.
   std::uint32_t sameLength_ = 0;
   static constexpr std::uint32_t kLengthsDiffer = ~std::uint32_t{0};
-  // Where every expanding byte has two targets: each expanding byte's first
-  // and second, for the path whose cost does not grow with their share, taken
-  // above one marker in kPairsFromOneIn bytes.
-  MapPlan firstTargets_, secondTargets_;
-  static constexpr std::size_t kPairsFromOneIn = 64;
+  // Where every expanding byte has as many targets, up to a slot: the loop
+  // whose cost grows less with their share, taken above one marker in
+  // kSameFromOneIn bytes, and its form for more than one in kDenseFromOneIn
+  // (Russian prose whose capitals give two bytes, bench/compare.sh's text).
+  static constexpr std::size_t kSameFromOneIn = 100;
+  static constexpr std::size_t kDenseFromOneIn = 36;
   std::array<std::uint8_t[Expansion::kSlot], 256> slots_{};
   // Where no byte has more than three targets: the path whose cost does not
   // depend on their share, taken where the kernel says it pays.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <tuple>
@@ -66,14 +67,41 @@ class ExpandKernels : public testing::TestWithParam<std::tuple<MapKernel, std::u
     }
     const auto expected = Expected(mapped, in);
     mapped.resize(mapped.size() + 64);  // readable past the end
-    std::vector<std::uint8_t> out(expected.size() + kExpandSlack + 64, 0xAA);
-    const std::size_t written =
-        kernel().expand(expansion(), mapped.data(), in.data(), marks.size(), out.data());
-    ASSERT_EQ(written, expected.size()) << what;
-    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << what;
-    ASSERT_TRUE(std::all_of(out.begin() + written + kExpandSlack, out.end(),
-                            [](auto b) { return b == 0xAA; }))
-        << "wrote past the slack: " << what;
+    // The markers' way, and where every byte has as many targets that fit a
+    // slot, the same-length loop in both its forms.
+    const std::uint32_t same = std::get<1>(GetParam());
+    const bool sameFits = same >= 2 && same <= Expansion::kSlot;
+    const struct {
+      const char* name;
+      bool run;
+      std::function<std::size_t(std::uint8_t*)> expand;
+    } ways[] = {
+        {"markers", true,
+         [&](std::uint8_t* out) {
+           return kernel().expand(expansion(), mapped.data(), in.data(), marks.size(), out);
+         }},
+        {"same length", sameFits,
+         [&](std::uint8_t* out) {
+           return kernel().expandSame(expansion(), mapped.data(), in.data(), marks.size(), out,
+                                      false);
+         }},
+        {"same length, dense", sameFits,
+         [&](std::uint8_t* out) {
+           return kernel().expandSame(expansion(), mapped.data(), in.data(), marks.size(), out,
+                                      true);
+         }},
+    };
+    for (const auto& way : ways) {
+      if (!way.run) continue;
+      std::vector<std::uint8_t> out(expected.size() + kExpandSlack + 64, 0xAA);
+      const std::size_t written = way.expand(out.data());
+      ASSERT_EQ(written, expected.size()) << way.name << ": " << what;
+      ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin()))
+          << way.name << ": " << what;
+      ASSERT_TRUE(std::all_of(out.begin() + written + kExpandSlack, out.end(),
+                              [](auto b) { return b == 0xAA; }))
+          << way.name << " wrote past the slack: " << what;
+    }
   }
 
   std::vector<std::uint8_t> targets_;
@@ -91,6 +119,16 @@ TEST_P(ExpandKernels, OneMarkAtEveryPlaceOfTwoVectorsAndTheTail) {
   }
 }
 
+TEST_P(ExpandKernels, TwoMarksAtEveryPairOfPlacesOfTwoVectors) {
+  for (std::size_t a = 0; a < 64; ++a) {
+    for (std::size_t b = a + 1; b < 70; ++b) {
+      std::vector<std::uint8_t> marks(70, 0);
+      marks[a] = marks[b] = 1;
+      Check(marks, "marks at " + std::to_string(a) + " and " + std::to_string(b));
+    }
+  }
+}
+
 TEST_P(ExpandKernels, RunsOfMarksAndSharesFromNoneToAll) {
   for (std::size_t first = 0; first < 70; ++first) {
     for (std::size_t run : {2u, 5u, 31u, 32u, 33u, 64u, 65u}) {
@@ -104,46 +142,6 @@ TEST_P(ExpandKernels, RunsOfMarksAndSharesFromNoneToAll) {
     std::vector<std::uint8_t> marks(20000);
     for (auto& m : marks) m = static_cast<int>(random() % 1000) < perMille;
     Check(marks, "share " + std::to_string(perMille) + " per mille");
-  }
-}
-
-// Two targets per marked byte, from `first` and `second`: markers at every
-// place of a vector and its 8-byte groups, and shares from none to all.
-class ExpandPairsKernels : public testing::TestWithParam<MapKernel> {};
-
-TEST_P(ExpandPairsKernels, PutsBothTargetsWhereTheMarkersAre) {
-  if (!GetParam().supported()) GTEST_SKIP() << GetParam().name << " is not on this processor";
-  std::mt19937 random(8);
-  auto check = [&](const std::vector<std::uint8_t>& marks, const std::string& what) {
-    const std::size_t n = marks.size();
-    std::vector<std::uint8_t> mapped(n), first(n), second(n), expected;
-    for (std::size_t i = 0; i < n; ++i) {
-      mapped[i] = marks[i] ? kMarker : static_cast<std::uint8_t>(random() % kMarker);
-      first[i] = static_cast<std::uint8_t>(random());
-      second[i] = static_cast<std::uint8_t>(random());
-      expected.push_back(marks[i] ? first[i] : mapped[i]);
-      if (marks[i]) expected.push_back(second[i]);
-    }
-    std::vector<std::uint8_t> out(expected.size() + kExpandSlack + 64, 0xAA);
-    const std::size_t written =
-        GetParam().expandPairs(kMarker, mapped.data(), first.data(), second.data(), n, out.data());
-    ASSERT_EQ(written, expected.size()) << what;
-    ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << what;
-    ASSERT_TRUE(std::all_of(out.begin() + written + kExpandSlack, out.end(),
-                            [](auto b) { return b == 0xAA; }))
-        << "wrote past the slack: " << what;
-  };
-  for (std::size_t n : {1u, 8u, 31u, 32u, 33u, 64u, 70u}) {
-    for (std::size_t at = 0; at < n; ++at) {
-      std::vector<std::uint8_t> marks(n, 0);
-      marks[at] = 1;
-      check(marks, "length " + std::to_string(n) + " mark at " + std::to_string(at));
-    }
-  }
-  for (int perMille : {0, 23, 86, 500, 1000}) {
-    std::vector<std::uint8_t> marks(5000);
-    for (auto& m : marks) m = static_cast<int>(random() % 1000) < perMille;
-    check(marks, "share " + std::to_string(perMille) + " per mille");
   }
 }
 
@@ -306,16 +304,10 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(std::get<1>(info.param)) + NameOf(std::get<2>(info.param));
     });
 
-INSTANTIATE_TEST_SUITE_P(All, ExpandPairsKernels,
-                         testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),
-                         [](const testing::TestParamInfo<MapKernel>& info) {
-                           return std::string(info.param.name);
-                         });
-
 INSTANTIATE_TEST_SUITE_P(
     All, ExpandKernels,
     testing::Combine(testing::ValuesIn(AllMapKernels().begin(), AllMapKernels().end()),
-                     testing::Values(0u, 2u, 16u, 17u)),
+                     testing::Values(0u, 2u, 3u, 16u, 17u)),
     [](const testing::TestParamInfo<std::tuple<MapKernel, std::uint32_t>>& info) {
       const std::uint32_t same = std::get<1>(info.param);
       return std::string(std::get<0>(info.param).name) +

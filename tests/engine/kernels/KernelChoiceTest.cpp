@@ -16,12 +16,12 @@ bool Lacks() { return false; }
 
 // A processor that runs the first two kernels and not the third.
 constexpr MapKernel kKernels[] = {
-    {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar,
-     ExpandShortScalar, 0, 1, Runs},
-    {"wide", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar, ExpandShortScalar,
-     0, 1, Runs},
-    {"wider", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandPairsScalar,
-     ExpandShortScalar, 0, 1, Lacks},
+    {"scalar", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandSameScalar,
+     ExpandShortScalar, 0, 0, 1, Runs},
+    {"wide", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandSameScalar, ExpandShortScalar,
+     0, 0, 1, Runs},
+    {"wider", nullptr, MapScalar, MapUntilScalar, ExpandScalar, ExpandSameScalar, ExpandShortScalar,
+     0, 0, 1, Lacks},
 };
 
 struct ChoiceCase {

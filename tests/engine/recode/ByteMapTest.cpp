@@ -147,7 +147,7 @@ TEST_P(ExpandingPaths, EveryKernelGivesWhatTheWholeTableScanGives) {
   for (int b = 0; b < 256; ++b) (expands[b] ? expanding : single).push_back(b == 26 ? 'q' : b);
   std::mt19937 random(17);
   std::string text;
-  for (int perMille : {0, 500, 3, 1000, 20, 0, 90}) {
+  for (int perMille : {0, 500, 3, 1000, 20, 40, 0, 90}) {
     for (int i = 0; i < 16384; ++i) {
       const auto& from = static_cast<int>(random() % 1000) < perMille ? expanding : single;
       text += static_cast<char>(from[random() % from.size()]);
