@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "guess/CharModel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -22,6 +23,24 @@ constexpr std::size_t kHeader = 12;
 // capital that starts a file name ("Отчет_2024.doc") would no longer lead a
 // sign there by the margin.
 constexpr double kStartsAtAWord = 0.75;
+
+// A text reads as its best language's, and better where another language
+// reads it about as well: its chance counts at this share, as Russian and
+// Ukrainian share much of their words and signs. Chosen on the development
+// texts (bench/guess_development.py): at a full share a lone letter among
+// Latin text ("с Linux " in KOI8-R) more often loses to a quote, which both
+// languages read alike.
+constexpr double kOtherLanguageShare = 0.5;
+
+// The cost in bits of a text by the costs each language gives it.
+double InEitherLanguage(std::span<const double> costs) {
+  const auto best = std::min_element(costs.begin(), costs.end());
+  double chance = 1;
+  for (auto cost = costs.begin(); cost != costs.end(); ++cost) {
+    if (cost != best) chance += kOtherLanguageShare * std::exp2(*best - *cost);
+  }
+  return *best - std::log2(chance);
+}
 
 }  // namespace
 
@@ -239,22 +258,20 @@ TextScore CharModel::Summarize(std::span<const std::int64_t> cost, const StartSh
     }
     score.latinLetters += (flags_[symbol] & kLatinLetter) ? seen[symbol] : 0;
   }
-  std::array<std::int64_t, kMaxLanguages> total{};
+  // The text's cost in bits by language, and as following a sentence's end.
+  std::array<double, kMaxLanguages> plain{};
+  std::array<double, kMaxLanguages> afterSentence{};
   std::size_t best = 0;
-  std::size_t bestAfterSentence = 0;
   for (std::size_t i = 0; i < cost.size(); ++i) {
-    total[i] = cost[i] + start.start[i];
-    if (total[i] < total[best]) best = i;
-    if (total[i] + start.all[i] < total[bestAfterSentence] + start.all[bestAfterSentence]) {
-      bestAfterSentence = i;
-    }
+    plain[i] = static_cast<double>(cost[i] + start.start[i]) / 8.0;
+    afterSentence[i] = plain[i] + static_cast<double>(start.all[i]) / 8.0;
+    if (plain[i] < plain[best]) best = i;
   }
   score.language = languages_[best];
   const double randomBits = 8.0 * static_cast<double>(bytes);
-  score.bits = randomBits - static_cast<double>(total[best]) / 8.0;
+  score.bits = randomBits - InEitherLanguage(std::span(plain).first(cost.size()));
   score.bitsAfterSentence =
-      randomBits -
-      static_cast<double>(total[bestAfterSentence] + start.all[bestAfterSentence]) / 8.0;
+      randomBits - InEitherLanguage(std::span(afterSentence).first(cost.size()));
   if (words) {
     // Words in capitals are scored as in small letters: a notice in capitals
     // is no less Russian for it.

@@ -185,10 +185,11 @@ def count(texts):
     return pairs, chars
 
 
-# A capital right after a small letter: the texts have a few ("МиБ"), but in
-# a garbled reading it is the commonest sign of a wrong table, so it costs at
-# least this much.
+# A capital right after a small letter: the texts have a few, but in a garbled
+# reading it is the commonest sign of a wrong table, so it costs at least this
+# much, unless the texts write that pair often, as units do ("КиБ", "МіБ", "кБ").
 CAPITAL_AFTER_SMALL_BITS = 24
+CAPITAL_AFTER_SMALL_SEEN = 5
 
 
 def costs(pairs):
@@ -209,7 +210,8 @@ def costs(pairs):
             p = (pairs[i][j] + weight * background[j]) / (row_total + weight)
             share = math.log2(members[j]) if members[j] > 1 else 0.0
             cost = share - math.log2(p)
-            if i in SMALL_SYMBOLS and j in CAPITAL_SYMBOLS:
+            rare = pairs[i][j] < CAPITAL_AFTER_SMALL_SEEN
+            if i in SMALL_SYMBOLS and j in CAPITAL_SYMBOLS and rare:
                 cost = max(cost, CAPITAL_AFTER_SMALL_BITS)
             row.append(min(MAX_COST, round(cost * 8)))
         rows.append(row)

@@ -43,7 +43,8 @@ TEST(AutoEvidence, ScoresAWordAsIfSpacesStoodBesideIt) {
 }
 
 // A text may start as a sentence does, where a capital is likely: its score
-// read so is that of the same text after ". ".
+// read so is that of the same text after ". ", but for what the other
+// language's reading adds to each score (at most log2(1.5) bits).
 TEST(AutoEvidence, ReadsTheStartAsAfterASentenceEnd) {
   const CharModel& model = CharModel::Embedded();
   const auto score = [&](const char* text) { return model.Score(Bytes(EncodeAs(text, "CP1251"))); };
@@ -51,7 +52,7 @@ TEST(AutoEvidence, ReadsTheStartAsAfterASentenceEnd) {
     return score((std::string(". ") + text).c_str()).bits - score(". ").bits;
   };
   for (const char* text : {"Поток_2021.pdf", "поток_2021.pdf", "Subject: Поток", "_Поток"}) {
-    EXPECT_NEAR(score(text).bitsAfterSentence, afterSentence(text), 0.01) << text;
+    EXPECT_NEAR(score(text).bitsAfterSentence, afterSentence(text), 0.6) << text;
   }
   EXPECT_GT(score("Поток_2021.pdf").bitsAfterSentence, score("Поток_2021.pdf").bits + 1);
   EXPECT_LT(score("поток_2021.pdf").bitsAfterSentence, score("поток_2021.pdf").bits);

@@ -73,6 +73,27 @@ TEST(ShortText, ReadsALoneLetterInItsSetBeforeAWrongConversionUndone) {
                        {"a@debian.org, а ", "KOI8-R"}});
 }
 
+// A word that both languages write ("в", "л" of "файл") reads better than
+// one only Ukrainian does ("з") or a sign that other table makes of it.
+TEST(ShortText, ReadsAWordOfBothLanguagesBeforeAWordOfOne) {
+  ExpectTopReadsRight({{"iff.txt\" в Vim) ", "KOI8-R"},
+                       {"iff.txt\" в Vim) ", "KOI8-U"},
+                       {"л .vimrc", "KOI8-R"},
+                       {"л .vimrc", "CP866"},
+                       {". -t {ме", "CP1251"},
+                       {". -t {ме", "MACCYRILLIC"}});
+}
+
+// Units write a capital after a small letter ("МіБ", "КиБ"), which in other
+// words is a sign of a wrong table.
+TEST(ShortText, ReadsAUnitsCapitalAfterASmallLetter) {
+  ExpectTopReadsRight({{"іБ;9 МіБ -7e;16 ", "CP1251"},
+                       {"іБ;9 МіБ -7e;16 ", "KOI8-U"},
+                       {"Б -6;94 МіБ;45 М", "CP1251"},
+                       {"Б -6;94 МіБ;45 М", "KOI8-U"},
+                       {"размер 4 КиБ", "KOI8-R"}});
+}
+
 // A text that starts where a word does still reads best as that word: a
 // capital, not a sign, before small letters.
 TEST(ShortText, ReadsAWordAtTheStartAsAWord) {
