@@ -26,10 +26,10 @@ constexpr double kStartsAtAWord = 0.75;
 
 // A text reads as its best language's, and better where another language
 // reads it about as well: its chance counts at this share, as Russian and
-// Ukrainian share much of their words and signs. Chosen on the development
-// texts (bench/guess_development.py): at a full share a lone letter among
-// Latin text ("с Linux " in KOI8-R) more often loses to a quote, which both
-// languages read alike.
+// Ukrainian share much of their words and signs. On the development texts
+// (bench/guess_development.py) a quarter to a whole read about as well; at a
+// whole, a lone letter among Latin text ("с Linux " in KOI8-R) loses to a
+// quote, which both languages read alike.
 constexpr double kOtherLanguageShare = 0.5;
 
 // The cost in bits of a text by the costs each language gives it.

@@ -74,7 +74,7 @@ TEST(ShortText, ReadsALoneLetterInItsSetBeforeAWrongConversionUndone) {
 }
 
 // A word that both languages write ("в", "л" of "файл") reads better than
-// one only Ukrainian does ("з") or a sign that other table makes of it.
+// one only Ukrainian writes ("з") or a sign that another table makes of it.
 TEST(ShortText, ReadsAWordOfBothLanguagesBeforeAWordOfOne) {
   ExpectTopReadsRight({{"iff.txt\" в Vim) ", "KOI8-R"},
                        {"iff.txt\" в Vim) ", "KOI8-U"},
