@@ -60,8 +60,10 @@ FOREIGN_LETTERS = "ђѓљњќћџўјѕ"
 # 1 in 8,000 a Serbian piece that starts with ј is converted as "А".
 FOREIGN_SHARE = 1 / 4000
 # Marks common in prose, each its own symbol: the letters they stand beside tell
-# a right text from one whose capitals came out as quotes or dashes.
-MARKS = ".,!?-:;\"'()«»–—“”„…№"
+# a right text from one whose capitals came out as quotes or dashes. So are the
+# single quotes ‘ ’: the texts hardly write them but as the Ukrainian
+# apostrophe, and among the signs of code they would be as likely as "=".
+MARKS = ".,!?-:;\"'()«»–—“”„…№‘’"
 # A space after a sentence's end is a symbol of its own: a capital is likely
 # after it, and unlikely after other spaces.
 SENTENCE_SPACE = CLASSES + 2 * len(LOWER) + len(MARKS)
