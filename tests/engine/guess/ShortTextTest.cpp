@@ -94,6 +94,13 @@ TEST(ShortText, ReadsAUnitsCapitalAfterASmallLetter) {
                        {"размер 4 КиБ", "KOI8-R"}});
 }
 
+// The byte of ‘ in Windows-1251 is С in Mac Cyrillic: texts hardly write
+// that quote, so the letter is the likelier reading even among signs of code.
+TEST(ShortText, ReadsALetterBeforeASingleQuote) {
+  ExpectTopReadsRight({{"al=С с параметром -f, бездействовать меж", "CP1251"},
+                       {"al=С с параметром -f, бездействовать меж", "MACCYRILLIC"}});
+}
+
 // A text that starts where a word does still reads best as that word: a
 // capital, not a sign, before small letters.
 TEST(ShortText, ReadsAWordAtTheStartAsAWord) {
