@@ -6,8 +6,9 @@
 namespace sorvel {
 namespace {
 
-// Puts the marker at `at` (32: none) of the vector at `mapped`, whose image
-// at p is shifted by `shift`: its slot, then the vector's bytes after it.
+// Puts the marker at `at` (32: none) of the vector at `mapped` into the
+// vector's image at `p`: its slot, then the vector's bytes after it, `length`
+// bytes on.
 __attribute__((target("avx2"), always_inline)) inline void Put(const std::uint8_t* slot,
                                                                const std::uint8_t* mapped,
                                                                std::uint32_t at, std::size_t length,
