@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """How often the top candidate of `sorvel-recode --guess` is right on the
 development part of the Russian and Ukrainian training texts
-(engine/guess/corpus.py) and on Debian's Russian documentation, which is
-never trained on (bench/guess_samples.py): the figures to choose the model's
+(engine/guess/corpus.py) and on Russian and Ukrainian documentation, which
+is never trained on (bench/guess_samples.py): the figures to choose the model's
 and the scoring's settings by, so that the held-out corpora of
 bench/guess_accuracy.py stay unseen; then text converted once with a wrong
 table, which a `cp1251_to_*` table undoes. The tool must embed a model trained
@@ -39,6 +39,7 @@ def main():
         "ru documentation": ("ru", " ".join(gs.documentation_texts())),
         "uk development": ("uk", " ".join(gs._clean(t) for t, kept
                                           in gs.corpus.ukrainian_development() if kept)),
+        "uk documentation": ("uk", " ".join(gs.documentation_texts(gs.UKRAINIAN_DOCUMENTATION))),
     }
     tool = Tool(args.tool)
     rng = gs.random_generator(args.seed)

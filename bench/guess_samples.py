@@ -108,12 +108,17 @@ class _HtmlText(html.parser.HTMLParser):
 RUSSIAN_DOCUMENTATION = ["/usr/share/doc/maint-guide-ru/html/*.html",
                          "/usr/share/developers-reference/ru/*.html",
                          "/usr/share/doc/aptitude/html/ru/*.html"]
+# Ukrainian documentation, never trained on either (Debian package
+# ubuntu-packaging-guide-html-uk): the Ukrainian texts trained on are program
+# messages only, and so is the Ukrainian development part.
+UKRAINIAN_DOCUMENTATION = ["/usr/share/doc/ubuntu-packaging-guide-html-uk/*.html"]
 
 
-def documentation_texts():
-    """The paragraphs of Debian's Russian documentation that are mostly Cyrillic."""
+def documentation_texts(patterns=RUSSIAN_DOCUMENTATION):
+    """The paragraphs of the documentation (Debian's Russian by default) that
+    are mostly Cyrillic."""
     texts = []
-    for pattern in RUSSIAN_DOCUMENTATION:
+    for pattern in patterns:
         for path in sorted(glob.glob(pattern)):
             page = _HtmlText()
             page.feed(Path(path).read_text(encoding="utf-8", errors="replace"))

@@ -11,7 +11,7 @@ if [ "${1:-build}" = test ]; then
              clang libclang-rt-14-dev desktop-file-utils dpkg-dev file python3
              lintian man-db appstream strace openbox imagemagick
              uchardet enca python3-chardet python3-charset-normalizer fortunes-ru e2fsprogs acl
-             maint-guide-ru developers-reference-ru aptitude-doc-ru
+             maint-guide-ru developers-reference-ru aptitude-doc-ru ubuntu-packaging-guide-html-uk
              x11-xkb-utils libx11-6 libxtst6
              g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 fi
