@@ -10,7 +10,8 @@ Samples (bench/guess_samples.py): pieces of 8 to 4096 characters of each
 held-out corpus, in each 8-bit set that holds its letters. A guess is right
 when what its first candidate makes of the sample is byte for byte the
 Windows-1251 piece; a detector is right when reading the sample in the set it
-names gives that piece. Then: all-caps pieces (with and without --depth 2);
+names gives that piece; the same again by how many Cyrillic letters a piece
+holds. Then: all-caps pieces (with and without --depth 2);
 --auto on pieces, on whole files of 64 KiB to 64 MiB, on Cyrillic words among
 Latin text, on languages outside the model, on what is not Cyrillic at all
 and on UTF-8; chains; speed. --quick runs a handful of samples: a check that
@@ -48,11 +49,21 @@ def corpus_samples(rng, language, text, length, count):
     return [p for p in gs.pieces(rng, text, length, count, codecs) if "€" not in p]
 
 
+# Pieces by how many Cyrillic letters they hold: with one or two among Latin
+# text and signs, those letters alone tell the sets apart.
+LETTER_GROUPS = ("1", "2", "3 or more")
+
+
+def letter_group(piece):
+    return LETTER_GROUPS[min(len(gs.CYRILLIC.findall(piece)), 3) - 1]
+
+
 def accuracy(tool, detectors, corpora, rng, count, lengths=None):
     names = ["sorvel-recode"] + list(detectors)
     print("## Top candidate right, %\n")
     print("| corpus | length | encoding | samples | " + " | ".join(names) + " |")
     print("|---|---|---|---|" + "---|" * len(names))
+    by_letters = {}  # (corpus, length, group) -> [right by name..., samples]
     for corpus, (language, text) in corpora.items():
         for length in LENGTHS:
             pieces = corpus_samples(rng, language, text, length, count)
@@ -62,19 +73,35 @@ def accuracy(tool, detectors, corpora, rng, count, lengths=None):
             for charset in gs.CORPUS_ENCODINGS[language]:
                 data = [encode(p, charset) for p in pieces]
                 expected = [p.encode("cp1251") for p in pieces]
-                right = [sum(r == e for r, e in zip(tool.top_results(data), expected))]
+                right = [[r == e for r, e in zip(tool.top_results(data), expected)]]
                 paths = tool.files(data)
                 for detect in detectors.values():
                     found = detect(paths, language)
-                    right.append(sum(guess_detectors.decodes_to(d, f, e)
-                                     for d, f, e in zip(data, found, expected)))
+                    right.append([guess_detectors.decodes_to(d, f, e)
+                                  for d, f, e in zip(data, found, expected)])
                 tool.remove(paths)
+                for i, piece in enumerate(pieces):
+                    group = by_letters.setdefault((corpus, length, letter_group(piece)),
+                                                  [0] * (len(names) + 1))
+                    group[:] = [g + r for g, r in zip(group, [rs[i] for rs in right] + [1])]
                 n = len(pieces)
                 print(f"| {corpus} | {length} | {charset} | {n} | " +
-                      " | ".join(percent(r, n) for r in right) + " |")
-                totals = [t + r for t, r in zip(totals, right + [n])]
+                      " | ".join(percent(sum(r), n) for r in right) + " |")
+                totals = [t + r for t, r in zip(totals, [sum(r) for r in right] + [n])]
             print(f"| {corpus} | **{length}** | **all** | {totals[-1]} | " +
                   " | ".join(f"**{percent(r, totals[-1])}**" for r in totals[:-1]) + " |")
+    print()
+    print("## Top candidate right by the Cyrillic letters a piece holds, % (every set)\n")
+    print("| corpus | length | letters | samples | " + " | ".join(names) + " |")
+    print("|---|---|---|---|" + "---|" * len(names))
+    for corpus, length in dict.fromkeys(key[:2] for key in by_letters):
+        groups = [g for g in LETTER_GROUPS if (corpus, length, g) in by_letters]
+        if groups == [LETTER_GROUPS[-1]]:
+            continue  # every piece holds three or more
+        for group in groups:
+            counts = by_letters[(corpus, length, group)]
+            print(f"| {corpus} | {length} | {group} | {counts[-1]} | " +
+                  " | ".join(percent(r, counts[-1]) for r in counts[:-1]) + " |")
     print()
 
 
