@@ -70,6 +70,7 @@ def accuracy(tool, detectors, corpora, rng, count, lengths=None):
             if lengths is not None and length not in lengths:
                 continue  # drawn all the same, so that the others are the full run's
             totals = [0] * (len(names) + 1)
+            groups = [letter_group(p) for p in pieces]
             for charset in gs.CORPUS_ENCODINGS[language]:
                 data = [encode(p, charset) for p in pieces]
                 expected = [p.encode("cp1251") for p in pieces]
@@ -80,10 +81,11 @@ def accuracy(tool, detectors, corpora, rng, count, lengths=None):
                     right.append([guess_detectors.decodes_to(d, f, e)
                                   for d, f, e in zip(data, found, expected)])
                 tool.remove(paths)
-                for i, piece in enumerate(pieces):
-                    group = by_letters.setdefault((corpus, length, letter_group(piece)),
-                                                  [0] * (len(names) + 1))
-                    group[:] = [g + r for g, r in zip(group, [rs[i] for rs in right] + [1])]
+                for i, group in enumerate(groups):
+                    counts = by_letters.setdefault((corpus, length, group), [0] * (len(names) + 1))
+                    for k, results in enumerate(right):
+                        counts[k] += results[i]
+                    counts[-1] += 1
                 n = len(pieces)
                 print(f"| {corpus} | {length} | {charset} | {n} | " +
                       " | ".join(percent(sum(r), n) for r in right) + " |")
